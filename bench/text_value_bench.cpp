@@ -1,0 +1,44 @@
+// Valuation throughput over a 9 MB English-like text.
+#include <benchmark/benchmark.h>
+
+#include "bench_data.h"
+#include "tally/rule_table.h"
+#include "tally/text_value.h"
+
+namespace {
+
+const std::string& Text() {
+  static const std::string text = tally::bench::EnglishLikeText(9'000'000);
+  return text;
+}
+
+void Run(benchmark::State& state, const tally::RuleTable& table) {
+  const std::string& text = Text();
+  for (auto _ : state) benchmark::DoNotOptimize(tally::TextValue(text, table));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_TextValueDefaultRules(benchmark::State& state) {
+  Run(state, tally::BuildRuleTable(tally::DefaultRulesText()));
+}
+BENCHMARK(BM_TextValueDefaultRules)->Unit(benchmark::kMillisecond);
+
+void BM_TextValue1000Rules(benchmark::State& state) {
+  Run(state, tally::BuildRuleTable(tally::bench::RandomRulesFile(1000, 8)));
+}
+BENCHMARK(BM_TextValue1000Rules)->Unit(benchmark::kMillisecond);
+
+// The walk of the same table with its keys in the 1-8 byte range and common English
+// digraphs, so that most positions continue into the trie.
+void BM_TextValueEnglishDigraphs(benchmark::State& state) {
+  std::string rules(tally::DefaultRulesText());
+  for (const char* k : {"th", "he", "in", "er", "an", "re", "on", "at", "en", "nd", "the",
+                        "ing", "and", "tion", "ould", "ough", "ment", "through"})
+    rules += std::string(k) + "=50\r\n";
+  Run(state, tally::BuildRuleTable(rules + tally::bench::RandomRulesFile(975, 8)));
+}
+BENCHMARK(BM_TextValueEnglishDigraphs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

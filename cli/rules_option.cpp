@@ -1,0 +1,26 @@
+#include "rules_option.h"
+
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "tally/file_io.h"
+
+namespace tally::cli {
+
+std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rulesPath,
+                                         std::ostream& err) {
+  if (rulesPath) return LoadRuleTable(*rulesPath);
+  if (!IsRegularFile(kRulesFileName)) {
+    err << kRulesMissingMessage << '\n';
+    WriteDefaultRules(kRulesFileName);
+    return std::nullopt;
+  }
+  return LoadRuleTable(kRulesFileName);
+}
+
+std::string ReadAll(std::istream& in) {
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace tally::cli

@@ -1,0 +1,61 @@
+#pragma once
+// The rules file and the ordered rule table built from it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tally {
+
+class RuleMatcher;
+
+inline constexpr const char* kRulesFileName = "rules.txt";
+inline constexpr std::string_view kRulesMissingMessage =
+    "Rules file missing - rules.txt required: Dummy being created.";
+
+// Rules in match order (keys by falling length, equal lengths in file order, empty keys
+// last) as two parallel lists. Copies are cheap and share the compiled matcher.
+class RuleTable {
+ public:
+  RuleTable();
+  // keys and values must already stand in match order; keys are used as given.
+  RuleTable(std::vector<std::string> keys, std::vector<std::string> values);
+
+  const std::vector<std::string>& RuleKeys() const;
+  const std::vector<std::string>& RuleValues() const;
+  std::size_t Size() const;
+  const RuleMatcher& Matcher() const;
+
+ private:
+  struct Data;
+  std::shared_ptr<const Data> data_;
+};
+
+// The rules file's lines: the text ends at its first NUL byte, then is cut into lines.
+std::vector<std::string_view> SplitRuleLines(std::string_view fileBytes);
+
+// Orders, splits and lower-cases the lines of a rules file's bytes.
+RuleTable BuildRuleTable(std::string_view fileBytes);
+
+// Reads and builds the table; fails with "Cannot open file %s" when it cannot be read.
+RuleTable LoadRuleTable(const std::string& path = kRulesFileName);
+
+// The 26 lines "a=1" to "z=26", each followed by CR LF.
+std::string_view DefaultRulesText();
+
+// Writes the default rules; fails with "Cannot create file %s".
+void WriteDefaultRules(const std::string& path = kRulesFileName);
+
+// Reads the rules file at every use but compiles a new table only when its bytes changed.
+class RuleCache {
+ public:
+  RuleTable Load(const std::string& path = kRulesFileName);
+
+ private:
+  std::string bytes_;
+  RuleTable table_;
+  bool valid_ = false;
+};
+
+}  // namespace tally

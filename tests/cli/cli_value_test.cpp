@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "commands.h"
+#include "tally/rule_table.h"
+#include "temp_dir.h"
+
+namespace tally::cli {
+namespace {
+
+using testing::TempCurrentDir;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result Call(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out, err;
+  int status = Dispatch(args, Io{in, out, err});
+  return {status, out.str(), err.str()};
+}
+
+TEST(CliValue, ValuesArgumentsJoinedBySpaces) {
+  TempCurrentDir dir;
+  testing::WriteFile("rules.txt", DefaultRulesText());
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"value", "Hello"}, "52\n"},
+      {{"value", "the", "cat"}, "57\n"},
+      {{"value", "R2-D2"}, "22\n"},
+      {{"value", ""}, "0\n"},
+      {{"value", "--", "--x"}, "24\n"},
+  };
+  for (const auto& [args, expected] : cases) {
+    Result r = Call(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected) << args.back();
+  }
+}
+
+TEST(CliValue, ReadsStandardInputAsBytes) {
+  TempCurrentDir dir;
+  testing::WriteFile("rules.txt", "\xE9=100\r\na=1\r\n");
+  Result r = Call({"value"}, std::string("a\0\xE9\r\nA", 6));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "102\n");
+}
+
+TEST(CliValue, RulesOptionReadsThatFileAndNeverWritesOne) {
+  TempCurrentDir dir;
+  testing::WriteFile("mine.txt", "th=100\nt=1\nh=1\ne=1\n");
+  Result r = Call({"value", "--rules", "mine.txt", "The"});
+  EXPECT_EQ(r.out, "101\n");
+  Result missing = Call({"value", "--rules=nothere.txt", "x"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "Cannot open file nothere.txt\n");
+  EXPECT_FALSE(std::filesystem::exists("rules.txt"));
+}
+
+TEST(CliValue, MissingRulesFileWritesTheDefaultAndGivesNoValue) {
+  TempCurrentDir dir;
+  Result r = Call({"value", "abc"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Rules file missing - rules.txt required: Dummy being created.\n");
+  EXPECT_EQ(testing::ReadFile("rules.txt"), DefaultRulesText());
+  EXPECT_EQ(Call({"value", "abc"}).out, "6\n");
+}
+
+TEST(CliValue, ADirectoryNamedRulesTxtIsNoRulesFile) {
+  TempCurrentDir dir;
+  std::filesystem::create_directory("rules.txt");
+  Result r = Call({"value", "abc"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "Rules file missing - rules.txt required: Dummy being created.\n"
+            "Cannot create file rules.txt\n");
+}
+
+TEST(CliValue, UsageErrorsAndHelp) {
+  EXPECT_EQ(Call({}).status, 2);
+  EXPECT_EQ(Call({"frobnicate"}).status, 2);
+  EXPECT_EQ(Call({"value", "--bogus"}).status, 2);
+  EXPECT_EQ(Call({"value", "--rules"}).status, 2);
+  Result help = Call({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* word : {"value", "calculate", "search", "--rules", "--html",
+                           "--ignore-columns", "-o"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  EXPECT_EQ(Call({"value", "--help"}).status, 0);
+}
+
+}  // namespace
+}  // namespace tally::cli

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "tally/word_split.h"
+
+namespace tally {
+namespace {
+
+using Items = std::vector<std::string>;
+
+// Q stands for a double quote in the cases, as in the written examples.
+std::string Q(std::string s) {
+  for (char& c : s)
+    if (c == 'Q') c = '"';
+  return s;
+}
+
+struct SplitCase {
+  std::string text;
+  Items items;
+};
+
+TEST(SplitCommaList, Examples) {
+  const SplitCase cases[] = {
+      {"", {}},
+      {"a,b", {"a", "b"}},
+      {"a,,b", {"a", "", "b"}},
+      {",a", {"", "a"}},
+      {"a,", {"a"}},
+      {"a,,", {"a", ""}},
+      {",", {""}},
+      {" a , b ", {"a", "b"}},
+      {"a b", {"a", "b"}},
+      {"   \t ", {}},
+      {"QaQQbQ", {"aQb"}},
+      {"Qa,bQ,c", {"a,b", "c"}},
+      {"QabQcd", {"ab", "cd"}},
+      {"abQcdQ", {"abQcdQ"}},
+      {"Qabc", {"ab"}},
+      {"QaQQb", {"aQ"}},
+      {"Q", {""}},
+      {"QQx", {"", "x"}},
+      {"a\tb", {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    Items expected;
+    for (const auto& item : c.items) expected.push_back(Q(item));
+    EXPECT_EQ(SplitCommaList(Q(c.text)), expected) << "text '" << c.text << "'";
+  }
+}
+
+TEST(SplitCommaList, NulEndsTheText) {
+  EXPECT_EQ(SplitCommaList(std::string("x\0y,z", 5)), Items{"x"});
+}
+
+TEST(SplitLineWords, Examples) {
+  const SplitCase cases[] = {
+      {"The cat  sat.", {"The", "cat", "", "sat."}},
+      {"  Hi", {"", "", "Hi"}},
+      {"Hi  ", {"Hi", ""}},
+      {"Hi ", {"Hi"}},
+      {" ", {""}},
+      {"  ", {"", ""}},
+      {"", {}},
+      {"Hello, world", {"Hello", "", "world"}},
+      {"say Qhi thereQ now", {"say", "hi,there", "now"}},
+      {"a Qb c", {"a", "b,"}},
+      {"a\tb", {"a", "b"}},
+      {"it's-here!", {"it's-here!"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitLineWords(Q(c.text)), c.items) << "'" << c.text << "'";
+}
+
+TEST(SplitDocumentWords, Examples) {
+  using Parts = std::vector<std::string_view>;
+  EXPECT_EQ(SplitDocumentWords(Parts{"Hello, world!", "It's here"}),
+            (Items{"", "Hello", "", "world", "", "It", "s", "here"}));
+  EXPECT_EQ(SplitDocumentWords(Parts{}), Items{});
+  EXPECT_EQ(SplitDocumentWords(Parts{"", "a-b"}), (Items{"", "", "a", "b"}));
+  EXPECT_EQ(SplitDocumentWords(Parts{"R2D2 a\tb"}), (Items{"", "R2D2", "a", "b"}));
+  EXPECT_EQ(SplitDocumentWords(Parts{"\"quoted\" Zo\xEBs"}), (Items{"", "", "quoted", "", "Zo\xEBs"}));
+  EXPECT_EQ(SplitDocumentWords(Parts{"end", "start"}), (Items{"", "end", "start"}));
+}
+
+TEST(SplitDocumentWords, NulEndsOnlyItsOwnLine) {
+  std::string first("ab\0cd", 5);
+  EXPECT_EQ(SplitDocumentWords({first, "ef"}), (Items{"", "ab", "ef"}));
+}
+
+}  // namespace
+}  // namespace tally
