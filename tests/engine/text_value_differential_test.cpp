@@ -108,3 +108,38 @@ TEST(TextValueDifferential, TablesOutOfMatchOrderStillFollowTableOrder) {
 
 }  // namespace
 }  // namespace tally
+
+namespace tally {
+namespace {
+
+// Long texts cross the matcher's internal blocks, and a key longer than a block makes a
+// single match span several of them; many distinct key bytes change its lookup depth.
+TEST(TextValueDifferential, LongTextsLongKeysAndWideAlphabets) {
+  std::mt19937 rng(99);
+  std::string wide;
+  for (int b = 1; b < 256; b += 2) wide += static_cast<char>(b);
+  for (const std::string& alphabet : {std::string("abc"), wide}) {
+    for (int round = 0; round < 20; ++round) {
+      auto pick = [&](std::size_t length) {
+        std::string s;
+        for (std::size_t i = 0; i < length; ++i) s += alphabet[rng() % alphabet.size()];
+        return s;
+      };
+      std::vector<std::string> lines;
+      for (int i = 0; i < 60; ++i) lines.push_back(pick(1 + rng() % 6) + "=" + std::to_string(rng() % 1000));
+      std::string longKey = pick(1500 + rng() % 2000);
+      lines.push_back(longKey + "=7");
+      std::string file;
+      for (const auto& l : lines) file += l + "\n";
+      RuleTable table = BuildRuleTable(file);
+      std::string text;
+      while (text.size() < 9000) text += (rng() % 8 == 0) ? LowerCase(longKey) : pick(1 + rng() % 50);
+      ASSERT_EQ(TextValue(text, table),
+                reference::LiteralTextValue(text, table.RuleKeys(), table.RuleValues()))
+          << "round " << round << " alphabet size " << alphabet.size();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tally
