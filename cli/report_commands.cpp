@@ -1,14 +1,104 @@
+#include <filesystem>
+#include <ostream>
+
 #include "commands.h"
 #include "options.h"
+#include "rules_option.h"
+#include "tally/collation.h"
+#include "tally/encoding.h"
+#include "tally/file_io.h"
+#include "tally/integer_text.h"
+#include "tally/report.h"
+#include "tally/text_lines.h"
 
 namespace tally::cli {
 
-int RunCalculate(const std::vector<std::string>&, Io) {
-  throw UsageError("calculate is not available in this build");
+namespace {
+
+// The input of a report: a document file or standard input, as a window would hold it.
+struct Document {
+  std::string bytes;
+  std::string fileName;
+};
+
+struct ReportOptions {
+  std::optional<std::string> rules;
+  bool html = false;
+  int32_t columnStart = 0;
+  std::optional<std::string> output;
+  std::optional<std::string> file;
+};
+
+ReportOptions ReadReportOptions(const std::vector<std::string>& args,
+                                std::vector<std::string>& positional) {
+  ParsedArgs parsed =
+      ParseArgs(args, {"--rules", "--ignore-columns", "-o", "--output"}, {"--html"});
+  ReportOptions options;
+  options.rules = parsed.Value("--rules");
+  options.html = parsed.Has("--html");
+  if (auto columns = parsed.Value("--ignore-columns"))
+    options.columnStart = ColumnStartFromEntry(*columns);
+  options.output = parsed.Value("-o");
+  if (auto output = parsed.Value("--output")) {
+    if (options.output) throw UsageError("-o and --output given together");
+    options.output = output;
+  }
+  positional = std::move(parsed.positional);
+  return options;
 }
 
-int RunSearch(const std::vector<std::string>&, Io) {
-  throw UsageError("search is not available in this build");
+Document ReadDocument(const std::optional<std::string>& file, std::istream& in) {
+  if (!file) return {ReadAll(in), "Untitled"};
+  Document doc{ReadFileBytes(*file), ""};
+  doc.fileName = std::filesystem::absolute(*file).lexically_normal().string();
+  return doc;
+}
+
+void Deliver(const std::vector<std::string>& report, const ReportOptions& options,
+             std::ostream& out) {
+  if (options.output) {
+    WriteReport(report, *options.output);
+    return;
+  }
+  const std::string bytes = ReportBytes(report);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+int RunCalculate(const std::vector<std::string>& args, Io io) {
+  std::vector<std::string> positional;
+  ReportOptions options = ReadReportOptions(args, positional);
+  if (positional.size() > 1) throw UsageError("calculate takes at most one FILE");
+  if (!positional.empty()) options.file = positional[0];
+
+  std::optional<RuleTable> table = LoadRulesOption(options.rules, io.err);
+  if (!table) return 1;
+  Document doc = ReadDocument(options.file, io.in);
+  std::vector<std::string_view> lines = SplitLines(doc.bytes);
+  Deliver(CalculateReport(lines, options.columnStart, options.html, doc.fileName, *table),
+          options, io.out);
+  return 0;
+}
+
+int RunSearch(const std::vector<std::string>& args, Io io) {
+  std::vector<std::string> positional;
+  ReportOptions options = ReadReportOptions(args, positional);
+  if (positional.empty()) throw UsageError("search needs a TARGET");
+  if (positional.size() > 2) throw UsageError("search takes a TARGET and at most one FILE");
+  // Read as the input box's text is: anything that is not a whole number gives 0.
+  const int32_t target = ParseIntegerOr(positional[0], 0);
+  if (positional.size() == 2) options.file = positional[1];
+
+  std::optional<RuleTable> table = LoadRulesOption(options.rules, io.err);
+  if (!table) return 1;
+  Document doc = ReadDocument(options.file, io.in);
+  std::vector<std::string_view> lines = SplitLines(doc.bytes);
+  Collation collation(DetectEncoding(doc.bytes));
+  Deliver(SearchReport(lines, options.columnStart, options.html, doc.fileName, *table, target,
+                       collation),
+          options, io.out);
+  return 0;
 }
 
 }  // namespace tally::cli

@@ -1,0 +1,66 @@
+// Calculate and Search for numeric over a 9 MB English-like document (about 1.5 million
+// words) with the default rules, from source lines to finished report lines.
+#include <benchmark/benchmark.h>
+
+#include "bench_data.h"
+#include "tally/collation.h"
+#include "tally/report.h"
+#include "tally/rule_table.h"
+#include "tally/text_lines.h"
+
+namespace {
+
+const std::string& Text() {
+  static const std::string text = tally::bench::EnglishLikeText(9'000'000);
+  return text;
+}
+
+const std::vector<std::string_view>& Lines() {
+  static const std::vector<std::string_view> lines = tally::SplitLines(Text());
+  return lines;
+}
+
+const tally::RuleTable& DefaultRules() {
+  static const tally::RuleTable table = tally::BuildRuleTable(tally::DefaultRulesText());
+  return table;
+}
+
+void BM_Calculate(benchmark::State& state) {
+  const bool html = state.range(0) != 0;
+  for (auto _ : state) {
+    auto report = tally::CalculateReport(Lines(), 0, html, "/texts/english.txt", DefaultRules());
+    benchmark::DoNotOptimize(report.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
+}
+BENCHMARK(BM_Calculate)->Arg(0)->Arg(1)->ArgName("html")->Unit(benchmark::kMillisecond);
+
+void BM_Search(benchmark::State& state) {
+  const auto target = static_cast<int32_t>(state.range(0));
+  const tally::Collation collation(tally::TextEncoding::Utf8, "");
+  std::size_t entries = 0;
+  for (auto _ : state) {
+    auto report =
+        tally::SearchReport(Lines(), 0, false, "/texts/english.txt", DefaultRules(), target,
+                            collation);
+    entries = report.size();
+    benchmark::DoNotOptimize(report.data());
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
+}
+// 2000000000 lies above the document's total: every walk runs to the end of the text.
+BENCHMARK(BM_Search)->Arg(64)->Arg(0)->Arg(-5)->Arg(2000000000)->ArgName("target")
+    ->Unit(benchmark::kMillisecond);
+
+// Writing the plain Calculate report as "results.txt" holds it.
+void BM_CalculateReportBytes(benchmark::State& state) {
+  auto report = tally::CalculateReport(Lines(), 0, false, "/texts/english.txt", DefaultRules());
+  for (auto _ : state) benchmark::DoNotOptimize(tally::ReportBytes(report));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
+}
+BENCHMARK(BM_CalculateReportBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

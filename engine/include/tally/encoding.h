@@ -1,0 +1,24 @@
+#pragma once
+// The two encodings a document can have, and their decoding for the locale comparison.
+#include <string>
+#include <string_view>
+
+namespace tally {
+
+enum class TextEncoding { Utf8, Windows1252 };
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
+// A window shows a file as UTF-8 when its bytes are valid UTF-8, otherwise as Windows-1252.
+TextEncoding DetectEncoding(std::string_view bytes);
+
+// Windows-1252 with every byte mapped: the five bytes the code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls of the same number.
+char32_t Windows1252ToUnicode(unsigned char byte);
+
+// Appends the text as UTF-16. Bytes that are not part of a well-formed UTF-8 sequence
+// become U+10FF00 + byte (private use), so different malformed bytes stay different.
+void AppendUtf16(std::string_view bytes, TextEncoding encoding, std::u16string& out);
+
+}  // namespace tally

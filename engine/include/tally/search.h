@@ -1,0 +1,38 @@
+#pragma once
+// Finding the runs of consecutive words whose values add up to a target, with the
+// outcome of walking from every start but without the quadratic work.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tally {
+
+// A run of words, by index into the value list, both ends included.
+struct WordRun {
+  std::size_t first;
+  std::size_t last;
+  bool operator==(const WordRun&) const = default;
+};
+
+enum class RunFinder {
+  // Two running sums that only move forward: for lists without negative values whose
+  // total stays within the 32-bit range.
+  Ascending,
+  // Exact prefix sums and a stack of prefix-sum records: for lists on which no running
+  // sum can leave the 32-bit range.
+  PrefixRecords,
+  // Word after word from each start, with 32-bit wrap-around: right for every list.
+  Walk,
+};
+
+// The fastest finder that gives the walk's outcome on these values.
+RunFinder ChooseRunFinder(const std::vector<int32_t>& values);
+
+// The walk from a start adds value after value (wrapping at 32 bits); it records a run
+// when the sum equals target and then goes on from the next value with the sum 0, and it
+// ends once the sum is greater than target. Every run found from any start is returned
+// once, in the order in which walking from every start in turn first finds it.
+std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t target,
+                                    RunFinder finder);
+
+}  // namespace tally

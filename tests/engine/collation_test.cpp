@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tally/collation.h"
+#include "tally/encoding.h"
+
+namespace tally {
+namespace {
+
+TEST(Encoding, ValidUtf8) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},
+      {"plain ASCII text, long enough for the word-wise skip", true},
+      {std::string("nul\0inside", 10), true},
+      {"\xC3\xA9", true},
+      {"\xE2\x82\xAC", true},
+      {"\xF0\x9F\x98\x80", true},
+      {"\xF4\x8F\xBF\xBF", true},        // U+10FFFF
+      {"\xE9", false},                    // Windows-1252 é
+      {"\xC3", false},                    // cut short
+      {"abcdefgh\xC3", false},
+      {"\xC0\xAF", false},                // overlong
+      {"\xE0\x80\xAF", false},            // overlong
+      {"\xED\xA0\x80", false},            // surrogate
+      {"\xF4\x90\x80\x80", false},        // above U+10FFFF
+      {"\x80", false},
+  };
+  for (const auto& [bytes, valid] : cases) {
+    EXPECT_EQ(IsValidUtf8(bytes), valid) << bytes;
+    EXPECT_EQ(DetectEncoding(bytes), valid ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+  }
+}
+
+TEST(Encoding, Windows1252MapsEveryByte) {
+  EXPECT_EQ(Windows1252ToUnicode('a'), U'a');
+  EXPECT_EQ(Windows1252ToUnicode(0x80), U'\u20AC');
+  EXPECT_EQ(Windows1252ToUnicode(0x9F), U'\u0178');
+  EXPECT_EQ(Windows1252ToUnicode(0xE9), U'\u00E9');
+  for (unsigned char undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+    EXPECT_EQ(Windows1252ToUnicode(undefined), static_cast<char32_t>(undefined));
+}
+
+TEST(Encoding, MalformedUtf8BytesStayApart) {
+  std::u16string a, b;
+  AppendUtf16("x\x80", TextEncoding::Utf8, a);
+  AppendUtf16("x\x81", TextEncoding::Utf8, b);
+  EXPECT_NE(a, b);
+  std::u16string smile;
+  AppendUtf16("\xF0\x9F\x98\x80", TextEncoding::Utf8, smile);
+  EXPECT_EQ(smile, u"\U0001F600");
+}
+
+TEST(Collation, CaseIgnoredAccentsAndEverythingElseCount) {
+  const Collation utf8(TextEncoding::Utf8, "");
+  const Collation ansi(TextEncoding::Windows1252, "");
+  struct Case {
+    const Collation& collation;
+    std::string a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {utf8, "the cat", "THE Cat", true},
+      {utf8, "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", true},
+      {utf8, "\xC3\xA9t\xC3\xA9", "ete", false},
+      {utf8, "cat sat", "cat  sat", false},
+      {utf8, "x\x80", "x\x81", false},
+      {ansi, "\xE9t\xE9", "\xC9T\xC9", true},
+      {ansi, "\xE9t\xE9", "ete", false},
+      {ansi, "\x8A", "\x9A", true},  // Š and š
+      {ansi, "\x81", "\x8D", true},  // undefined bytes are controls, which are ignorable
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.collation.Compare(c.a, c.b) == 0, c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(c.collation.SortKey(c.a) == c.collation.SortKey(c.b), c.equal) << c.a;
+  }
+  EXPECT_EQ(utf8.Compare("apple", "Banana"), -1);
+  EXPECT_EQ(utf8.Compare("Banana", "apple"), 1);
+  EXPECT_LT(utf8.SortKey("apple"), utf8.SortKey("Banana"));
+}
+
+TEST(Collation, LocaleComesFromTheEnvironment) {
+  struct Env {
+    const char* lcAll;
+    const char* lcCollate;
+    const char* lang;
+    const char* expected;
+  };
+  const Env cases[] = {
+      {nullptr, nullptr, nullptr, ""},
+      {"C", "de_DE.UTF-8", nullptr, ""},
+      {"", "de_DE.UTF-8", "fr_FR.UTF-8", "de_DE"},
+      {nullptr, nullptr, "sv_SE.ISO-8859-1@euro", "sv_SE"},
+      {nullptr, nullptr, "C.UTF-8", ""},
+      {"POSIX", nullptr, nullptr, ""},
+      {"tr_TR", nullptr, nullptr, "tr_TR"},
+  };
+  const char* names[] = {"LC_ALL", "LC_COLLATE", "LANG"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* v = std::getenv(names[i]);
+    had[i] = v != nullptr;
+    if (v) saved[i] = v;
+  }
+  for (const Env& e : cases) {
+    const char* values[] = {e.lcAll, e.lcCollate, e.lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) ::setenv(names[i], values[i], 1);
+      else ::unsetenv(names[i]);
+    }
+    EXPECT_EQ(UserCollationLocale(), e.expected);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) ::setenv(names[i], saved[i].c_str(), 1);
+    else ::unsetenv(names[i]);
+  }
+}
+
+TEST(Collation, TheLocaleDecidesWhichLettersPairUp) {
+  // Turkish pairs the dotless ı with I, and i with the dotted İ.
+  const Collation turkish(TextEncoding::Utf8, "tr_TR");
+  const Collation root(TextEncoding::Utf8, "C");
+  EXPECT_EQ(turkish.Compare("\xC4\xB1", "I"), 0);
+  EXPECT_NE(turkish.Compare("i", "I"), 0);
+  EXPECT_EQ(root.Compare("i", "I"), 0);
+  EXPECT_NE(root.Compare("\xC4\xB1", "I"), 0);
+}
+
+}  // namespace
+}  // namespace tally

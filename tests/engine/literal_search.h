@@ -1,0 +1,28 @@
+#pragma once
+// Search for numeric done word for word as described: a walk from every start that
+// values each word afresh, and a look-up of every new entry in the report line by line.
+// Quadratic and slow on purpose; the fast search is checked against it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tally/search.h"
+
+namespace tally {
+class Collation;
+}
+
+namespace tally::reference {
+
+// The distinct runs in the order the walks from every start first find them.
+std::vector<WordRun> LiteralTargetRuns(const std::vector<int32_t>& values, int32_t target);
+
+std::vector<std::string> LiteralSearchReport(const std::vector<std::string_view>& lines,
+                                             int32_t columnStart, bool html,
+                                             std::string_view fileName,
+                                             const std::vector<std::string>& keys,
+                                             const std::vector<std::string>& values,
+                                             int32_t target, const Collation& collation);
+
+}  // namespace tally::reference
