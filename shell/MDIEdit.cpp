@@ -1,0 +1,325 @@
+#include "MDIEdit.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyle>
+#include <stdexcept>
+
+#include "MDIFrame.h"
+#include "platform/Application.h"
+#include "platform/Events.h"
+#include "platform/PathNames.h"
+#include "tally/error.h"
+#include "tally/file_io.h"
+#include "tally/text_lines.h"
+
+namespace tally::shell {
+
+using platform::Application;
+using platform::OnClick;
+
+namespace {
+
+const QString kUntitled = QStringLiteral("Untitled");
+constexpr std::string_view kSaveChanges = "Save changes to %s?";
+constexpr int kTextLimit = 9000000;
+
+QString Formatted(std::string_view pattern, const QString& arg) {
+  return QString::fromStdString(FormatMessage(pattern, arg.toStdString()));
+}
+
+// Asks every owned window with unsaved changes, at any depth; false at the first refusal.
+bool QueryOwnedWindows(platform::OwnedWindows& owned) {
+  for (QWidget* w : owned.Windows()) {
+    auto* form = qobject_cast<TEditForm*>(w);
+    if (!form) continue;
+    if (form->Editor->Modified()) {
+      bool canClose = true;
+      form->FormCloseQuery(form, canClose);
+      if (!canClose) return false;
+    }
+    if (!QueryOwnedWindows(form->Owned())) return false;
+  }
+  return true;
+}
+
+// Where the system puts a new child window: three quarters of the client area, each new
+// window one title bar lower and to the right of the one before.
+void PlaceByDefault(QMdiSubWindow* window, QMdiArea* area) {
+  const QSize client = area->viewport()->size();
+  const QSize size(std::max(320, client.width() * 3 / 4), std::max(200, client.height() * 3 / 4));
+  const int step = std::max(
+      1, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+  const int free = std::min(client.width() - size.width(), client.height() - size.height());
+  const int positions = std::max(1, free / step + 1);
+  const int offset = static_cast<int>((area->subWindowList().size() - 1) % positions) * step;
+  window->resize(size);
+  window->move(offset, offset);
+}
+
+}  // namespace
+
+TEditForm::TEditForm(platform::WindowOwner* owner) {
+  if (!FrameForm) throw std::logic_error("a document window needs the frame window");
+  owner->Owned().Add(this);
+  setObjectName(QStringLiteral("EditForm"));
+  Editor = new platform::TPlainEditor(this);
+  Editor->setObjectName(QStringLiteral("Editor"));
+  setWidget(Editor);
+  BuildMenus();
+  setWindowTitle(kUntitled);
+  SaveFileDialog.DefaultExt = QStringLiteral("txt");
+  SaveFileDialog.Filter = QStringLiteral(
+      "Plain text files (*.txt)|*.txt|Internet documents|*.htm,*.html|All files|*.*");
+  QPixmap noIcon(16, 16);
+  noIcon.fill(Qt::transparent);
+  setWindowIcon(QIcon(noIcon));
+
+  auto selectionChange = [this] { Application().Guard([&] { EditorSelectionChange(Editor); }); };
+  connect(Editor, &QPlainTextEdit::selectionChanged, this, selectionChange);
+  connect(Editor, &QPlainTextEdit::cursorPositionChanged, this, selectionChange);
+
+  Application().Guard([&] { FormCreate(this); });
+
+  QMdiArea* area = FrameForm->ClientArea;
+  area->addSubWindow(this);
+  PlaceByDefault(this, area);
+  show();
+  area->setActiveSubWindow(this);
+  Editor->setFocus();
+}
+
+TEditForm::~TEditForm() { owned_.DestroyAll(); }
+
+void TEditForm::BuildMenus() {
+  using platform::AddItem;
+  using platform::AddSeparator;
+  File1 = MainMenu1.AddMenu(this, "File1", QStringLiteral("&File"), 0);
+  New1 = AddItem(File1, "New1", QStringLiteral("&New"));
+  Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."));
+  Close1 = AddItem(File1, "Close1", QStringLiteral("&Close"));
+  Save1 = AddItem(File1, "Save1", QStringLiteral("&Save"));
+  Saveas1 = AddItem(File1, "Saveas1", QStringLiteral("Save &as..."));
+  Print1 = AddItem(File1, "Print1", QStringLiteral("&Print"));
+  Printersetup1 = AddItem(File1, "Printersetup1", QStringLiteral("Printer setup..."));
+  Browserview1 = AddItem(File1, "Browserview1", QStringLiteral("Browser view"));
+  N2 = AddSeparator(File1, "N2");
+  Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"));
+
+  Edit1 = MainMenu1.AddMenu(this, "Edit1", QStringLiteral("&Edit"), 1);
+  Cut1 = AddItem(Edit1, "Cut1", QStringLiteral("Cu&t"), 0, QKeySequence(Qt::CTRL | Qt::Key_X));
+  Copy1 = AddItem(Edit1, "Copy1", QStringLiteral("&Copy"), 0, QKeySequence(Qt::CTRL | Qt::Key_C));
+  Paste1 = AddItem(Edit1, "Paste1", QStringLiteral("&Paste"), 0, QKeySequence(Qt::CTRL | Qt::Key_V));
+  Delete1 = AddItem(Edit1, "Delete1", QStringLiteral("De&lete"), 0, QKeySequence(Qt::CTRL | Qt::Key_D));
+  N3 = AddSeparator(Edit1, "N3");
+  Selectall1 = AddItem(Edit1, "Selectall1", QStringLiteral("Select &all"), 0,
+                       QKeySequence(Qt::CTRL | Qt::Key_A));
+  N1 = AddSeparator(Edit1, "N1");
+  Sortselection1 = AddItem(Edit1, "Sortselection1", QStringLiteral("&Sort selection"));
+
+  Character1 = MainMenu1.AddMenu(this, "Character1", QStringLiteral("&Options"), 1);
+  Wordwrap1 = AddItem(Character1, "Wordwrap1", QStringLiteral("&Word wrap"));
+  Wordwrap1->setCheckable(true);
+  N5 = AddSeparator(Character1, "N5");
+  Font1 = AddItem(Character1, "Font1", QStringLiteral("&Font..."));
+  HTMLoutput1 = AddItem(Character1, "HTMLoutput1", QStringLiteral("HTML output"));
+  HTMLoutput1->setCheckable(true);
+  IgnoreColumns1 = AddItem(Character1, "IgnoreColumns1", QStringLiteral("Ignore Columns..."));
+
+  Enumeration1 = MainMenu1.AddMenu(this, "Enumeration1", QStringLiteral("&Enumeration"), 1);
+  Rules1 = AddItem(Enumeration1, "Rules1", QStringLiteral("&Rules"), 0,
+                   QKeySequence(Qt::CTRL | Qt::Key_R));
+  Calculate1 = AddItem(Enumeration1, "Calculate1", QStringLiteral("&Calculate"), 0,
+                       QKeySequence(Qt::CTRL | Qt::Key_E));
+  Calculator1 = AddItem(Enumeration1, "Calculator1", QStringLiteral("C&alculator"));
+
+  Analysis1 = MainMenu1.AddMenu(this, "Analysis1", QStringLiteral("&Analysis"), 1);
+  Searchforresult1 =
+      AddItem(Analysis1, "Searchforresult1", QStringLiteral("&Search for numeric"));
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  Cut2 = AddItem(PopupMenu1, "Cut2", QStringLiteral("Cu&t"));
+  Copy2 = AddItem(PopupMenu1, "Copy2", QStringLiteral("&Copy"));
+  Paste2 = AddItem(PopupMenu1, "Paste2", QStringLiteral("&Paste"));
+  Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Editor, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(Editor->mapToGlobal(at)); });
+
+  OnClick(New1, this, &TEditForm::New1Click);
+  OnClick(Open1, this, &TEditForm::Open1Click);
+  OnClick(Close1, this, &TEditForm::Close1Click);
+  OnClick(Save1, this, &TEditForm::Save1Click);
+  OnClick(Saveas1, this, &TEditForm::Saveas1Click);
+  OnClick(Print1, this, &TEditForm::Print1Click);
+  OnClick(Printersetup1, this, &TEditForm::Printersetup1Click);
+  OnClick(Browserview1, this, &TEditForm::Browserview1Click);
+  OnClick(Exit1, this, &TEditForm::Exit1Click);
+  platform::OnPopup(Edit1, this, &TEditForm::Edit1Click);
+  platform::OnPopup(PopupMenu1, this, &TEditForm::Edit1Click);
+  OnClick(Cut1, this, &TEditForm::Cut1Click);
+  OnClick(Copy1, this, &TEditForm::Copy1Click);
+  OnClick(Paste1, this, &TEditForm::Paste1Click);
+  OnClick(Delete1, this, &TEditForm::Delete1Click);
+  OnClick(Selectall1, this, &TEditForm::Selectall1Click);
+  OnClick(Sortselection1, this, &TEditForm::Sortselection1Click);
+  OnClick(Wordwrap1, this, &TEditForm::Wordwrap1Click);
+  OnClick(Font1, this, &TEditForm::Font1Click);
+  OnClick(HTMLoutput1, this, &TEditForm::HTMLoutput1Click);
+  OnClick(IgnoreColumns1, this, &TEditForm::IgnoreColumns1Click);
+  OnClick(Rules1, this, &TEditForm::Rules1Click);
+  OnClick(Calculate1, this, &TEditForm::Calculate1Click);
+  OnClick(Calculator1, this, &TEditForm::Calculator1Click);
+  OnClick(Searchforresult1, this, &TEditForm::Searchforresult1Click);
+  OnClick(Cut2, this, &TEditForm::Cut1Click);
+  OnClick(Copy2, this, &TEditForm::Copy1Click);
+  OnClick(Paste2, this, &TEditForm::Paste1Click);
+
+  // The editing, tool and enumeration commands are not available yet.
+  for (QAction* item : {Print1, Printersetup1, Browserview1, Cut1, Copy1, Paste1, Delete1,
+                        Selectall1, Sortselection1, Font1, HTMLoutput1, IgnoreColumns1, Rules1,
+                        Calculate1, Calculator1, Searchforresult1, Cut2, Copy2, Paste2})
+    item->setEnabled(false);
+}
+
+void TEditForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+void TEditForm::FormCreate(QObject*) {
+  FileName = kUntitled;
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSize(8);
+  font.setFamily(FrameForm->Font.family());
+  Editor->setFont(font);
+  Editor->SetTextLimit(kTextLimit);
+}
+
+void TEditForm::OpenFile(const QString& name) {
+  FileName = name;
+  SetCaption(platform::FileNamePart(name));
+  const std::string bytes = ReadFileBytes(platform::LocalPath(name));
+  platform::DecodedDocument doc = platform::DecodeDocument(bytes);
+  Editor->LoadText(doc.text);
+  encoding_ = doc.encoding;
+  Editor->moveCursor(QTextCursor::Start);
+  Editor->SetModified(false);
+}
+
+std::string TEditForm::DocumentBytes() const {
+  return platform::EncodeDocument(Editor->RawText(), encoding_);
+}
+
+std::vector<std::string> TEditForm::Lines() const {
+  const std::string bytes = DocumentBytes();
+  std::vector<std::string> lines;
+  for (std::string_view line : SplitLines(bytes)) lines.emplace_back(line);
+  return lines;
+}
+
+void TEditForm::New1Click(QObject* Sender) { FrameForm->New1Click(Sender); }
+
+void TEditForm::Open1Click(QObject* Sender) { FrameForm->Open1Click(Sender); }
+
+void TEditForm::Exit1Click(QObject* Sender) { FrameForm->Exit1Click(Sender); }
+
+void TEditForm::Close1Click(QObject*) { close(); }
+
+void TEditForm::Save1Click(QObject* Sender) {
+  if (FileName == kUntitled) {
+    Saveas1Click(Sender);
+    return;
+  }
+  WriteFileBytes(platform::LocalPath(FileName), DocumentBytes());
+  Editor->SetModified(false);
+}
+
+void TEditForm::Saveas1Click(QObject* Sender) {
+  SaveFileDialog.FileName = FileName;
+  if (!SaveFileDialog.Execute()) return;
+  FileName = SaveFileDialog.FileName;
+  SetCaption(platform::FileNamePart(FileName));
+  Save1Click(Sender);
+}
+
+void TEditForm::Wordwrap1Click(QObject*) {
+  const bool on = !Editor->WordWrap();
+  Editor->SetWordWrap(on);
+  Wordwrap1->setChecked(on);
+}
+
+void TEditForm::IgnoreColumns1Click(QObject*) { FrameForm->AskIgnoreColumns(); }
+
+// Filled by the editing, tool and enumeration commands.
+void TEditForm::Print1Click(QObject*) {}
+void TEditForm::Printersetup1Click(QObject*) {}
+void TEditForm::Browserview1Click(QObject*) {}
+void TEditForm::Edit1Click(QObject*) {}
+void TEditForm::Cut1Click(QObject*) {}
+void TEditForm::Copy1Click(QObject*) {}
+void TEditForm::Paste1Click(QObject*) {}
+void TEditForm::Delete1Click(QObject*) {}
+void TEditForm::Selectall1Click(QObject*) {}
+void TEditForm::Sortselection1Click(QObject*) {}
+void TEditForm::Font1Click(QObject*) {}
+void TEditForm::HTMLoutput1Click(QObject*) {}
+void TEditForm::Rules1Click(QObject*) {}
+void TEditForm::Calculate1Click(QObject*) {}
+void TEditForm::Calculator1Click(QObject*) {}
+void TEditForm::Searchforresult1Click(QObject*) {}
+void TEditForm::EditorSelectionChange(QObject*) {}
+
+void TEditForm::FormCloseQuery(QObject* Sender, bool& CanClose) {
+  if (!Editor->Modified()) return;
+  switch (Application().dialogs().Confirm(Formatted(kSaveChanges, FileName))) {
+    case platform::ConfirmAnswer::Cancel:
+      CanClose = false;
+      return;
+    case platform::ConfirmAnswer::Yes:
+      Save1Click(Sender);
+      // A save that did not happen (its dialog cancelled) must not lose the changes.
+      if (Editor->Modified()) CanClose = false;
+      return;
+    case platform::ConfirmAnswer::No:
+      return;
+  }
+}
+
+void TEditForm::FormClose(QObject*, platform::TCloseAction& Action) {
+  Action = platform::TCloseAction::caFree;
+}
+
+bool TEditForm::CloseQueryWithOwned() {
+  bool canClose = true;
+  FormCloseQuery(this, canClose);
+  return canClose && QueryOwnedWindows(owned_);
+}
+
+void TEditForm::closeEvent(QCloseEvent* event) {
+  bool canClose = false;
+  Application().Guard([&] { canClose = CloseQueryWithOwned(); });
+  if (!canClose) {
+    event->ignore();
+    return;
+  }
+  auto action = platform::TCloseAction::caMinimize;
+  Application().Guard([&] { FormClose(this, action); });
+  switch (action) {
+    case platform::TCloseAction::caNone:
+      event->ignore();
+      return;
+    case platform::TCloseAction::caMinimize:
+      event->ignore();
+      showMinimized();
+      return;
+    case platform::TCloseAction::caHide:
+      break;
+    case platform::TCloseAction::caFree:
+      setAttribute(Qt::WA_DeleteOnClose);
+      break;
+  }
+  QMdiSubWindow::closeEvent(event);
+}
+
+}  // namespace tally::shell

@@ -1,0 +1,133 @@
+#pragma once
+// The document window: one text document with its file, its menus and its editor.
+#include <QMdiSubWindow>
+#include <string>
+#include <vector>
+
+#include "platform/CloseAction.h"
+#include "platform/DocumentCodec.h"
+#include "platform/FileDialogs.h"
+#include "platform/FontAndPrintDialogs.h"
+#include "platform/MenuMerge.h"
+#include "platform/PlainEditor.h"
+#include "platform/WindowOwnership.h"
+
+namespace tally::shell {
+
+class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
+  Q_OBJECT
+
+ public:
+  // A new, empty, unchanged window named "Untitled", shown and active inside the frame
+  // window; owner destroys it when it is destroyed itself.
+  explicit TEditForm(platform::WindowOwner* owner);
+  // Destroys every window this one owns, without asking.
+  ~TEditForm() override;
+
+  platform::TMainMenu MainMenu1;
+  QMenu* File1;
+  QAction* New1;
+  QAction* Open1;
+  QAction* Close1;
+  QAction* Save1;
+  QAction* Saveas1;
+  QAction* Print1;
+  QAction* Printersetup1;
+  QAction* Browserview1;
+  QAction* N2;
+  QAction* Exit1;
+  QMenu* Edit1;
+  QAction* Cut1;
+  QAction* Copy1;
+  QAction* Paste1;
+  QAction* Delete1;
+  QAction* N3;
+  QAction* Selectall1;
+  QAction* N1;
+  QAction* Sortselection1;
+  QMenu* Character1;
+  QAction* Wordwrap1;
+  QAction* N5;
+  QAction* Font1;
+  QAction* HTMLoutput1;
+  QAction* IgnoreColumns1;
+  QMenu* Enumeration1;
+  QAction* Rules1;
+  QAction* Calculate1;
+  QAction* Calculator1;
+  QMenu* Analysis1;
+  QAction* Searchforresult1;
+
+  platform::TPlainEditor* Editor;
+
+  QMenu* PopupMenu1;
+  QAction* Cut2;
+  QAction* Copy2;
+  QAction* Paste2;
+
+  platform::TSaveDialog SaveFileDialog;
+  platform::TFontDialog FontDialog1;
+  platform::TPrinterSetupDialog PrinterSetupDialog1;
+  platform::TPrintDialog PrintDialog1;
+
+  // The document's file: a path as given, or "Untitled" while it has none.
+  QString FileName;
+
+  // Loads the named file; its text replaces the whole text. Fails with
+  // "Cannot open file %s" after FileName and the caption have taken the name.
+  void OpenFile(const QString& name);
+
+  // The document as its file holds it: the window's encoding, every line break CR LF.
+  std::string DocumentBytes() const;
+  // The document's lines in the window's encoding, without their breaks.
+  std::vector<std::string> Lines() const;
+  TextEncoding Encoding() const { return encoding_; }
+
+  // Runs the close query of this window and then of every window it owns, at any depth,
+  // that has unsaved changes. True when all of them agree to close.
+  bool CloseQueryWithOwned();
+
+  platform::OwnedWindows& Owned() override { return owned_; }
+
+  void New1Click(QObject* Sender);
+  void Open1Click(QObject* Sender);
+  void Close1Click(QObject* Sender);
+  void Save1Click(QObject* Sender);
+  void Saveas1Click(QObject* Sender);
+  void Print1Click(QObject* Sender);
+  void Printersetup1Click(QObject* Sender);
+  void Browserview1Click(QObject* Sender);
+  void Exit1Click(QObject* Sender);
+  void Edit1Click(QObject* Sender);
+  void Cut1Click(QObject* Sender);
+  void Copy1Click(QObject* Sender);
+  void Paste1Click(QObject* Sender);
+  void Delete1Click(QObject* Sender);
+  void Selectall1Click(QObject* Sender);
+  void Sortselection1Click(QObject* Sender);
+  void Wordwrap1Click(QObject* Sender);
+  void Font1Click(QObject* Sender);
+  void HTMLoutput1Click(QObject* Sender);
+  void IgnoreColumns1Click(QObject* Sender);
+  void Rules1Click(QObject* Sender);
+  void Calculate1Click(QObject* Sender);
+  void Calculator1Click(QObject* Sender);
+  void Searchforresult1Click(QObject* Sender);
+
+  void FormCreate(QObject* Sender);
+  void FormCloseQuery(QObject* Sender, bool& CanClose);
+  void FormClose(QObject* Sender, platform::TCloseAction& Action);
+  void EditorSelectionChange(QObject* Sender);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void SetCaption(const QString& caption);
+
+  TextEncoding encoding_ = TextEncoding::Utf8;
+  platform::OwnedWindows owned_;
+};
+
+}  // namespace tally::shell

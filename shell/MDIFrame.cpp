@@ -1,0 +1,180 @@
+#include "MDIFrame.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
+
+#include "MDIEdit.h"
+#include "platform/Application.h"
+#include "platform/Events.h"
+#include "platform/MdiWindows.h"
+#include "platform/SettingsFile.h"
+#include "tally/integer_text.h"
+
+namespace tally::shell {
+
+using platform::Application;
+using platform::OnClick;
+
+TFrameForm* FrameForm = nullptr;
+int32_t ColumnStart = 0;
+
+namespace {
+constexpr int kFontNameLength = 31;
+const QString kFontSection = QStringLiteral("Font");
+const QString kFontKey = QStringLiteral("Name");
+}  // namespace
+
+TFrameForm::TFrameForm() {
+  FrameForm = this;
+  setObjectName(QStringLiteral("FrameForm"));
+  setWindowTitle(QStringLiteral("Tallymaker 1.1"));
+  Font = QFont(QStringLiteral("MS Sans Serif"));
+  Font.setPointSize(8);
+
+  ClientArea = new QMdiArea(this);
+  ClientArea->setObjectName(QStringLiteral("ClientArea"));
+  ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(ClientArea);
+
+  using platform::AddItem;
+  File1 = MainMenu1.AddMenu(this, "File1", QStringLiteral("&File"), 0);
+  New1 = AddItem(File1, "New1", QStringLiteral("&New"));
+  Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."));
+  N1 = platform::AddSeparator(File1, "N1");
+  Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"), 9);
+  Window1 = MainMenu1.AddMenu(this, "Window1", QStringLiteral("&Window"), 9);
+  Tile1 = AddItem(Window1, "Tile1", QStringLiteral("&Tile"));
+  Cascade1 = AddItem(Window1, "Cascade1", QStringLiteral("&Cascade"));
+  Arrangeicons1 = AddItem(Window1, "Arrangeicons1", QStringLiteral("&Arrange icons"));
+  designedWindowItems_ = static_cast<int>(Window1->actions().size());
+  Help1 = MainMenu1.AddMenu(this, "Help1", QStringLiteral("&Help"), 9);
+  About1 = AddItem(Help1, "About1", QStringLiteral("&About"));
+
+  OpenFileDialog.DefaultExt = QStringLiteral("*.txt");
+  OpenFileDialog.Filter = QStringLiteral(
+      "Text files (*.txt)|*.txt|Internet documents (*.htm,*.html)|*.htm,*.html|All files|*.*");
+
+  OnClick(New1, this, &TFrameForm::New1Click);
+  OnClick(Open1, this, &TFrameForm::Open1Click);
+  OnClick(Exit1, this, &TFrameForm::Exit1Click);
+  OnClick(Tile1, this, &TFrameForm::Tile1Click);
+  OnClick(Cascade1, this, &TFrameForm::Cascade1Click);
+  OnClick(Arrangeicons1, this, &TFrameForm::Arrangeicons1Click);
+  OnClick(About1, this, &TFrameForm::About1Click);
+  connect(Window1, &QMenu::aboutToShow, this,
+          [this] { platform::RebuildWindowList(Window1, designedWindowItems_, ClientArea); });
+
+  menuBar()->setNativeMenuBar(false);
+  connect(ClientArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuBar(); });
+  UpdateMenuBar();
+
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect free = screen->availableGeometry();
+    resize(free.width() * 3 / 4, free.height() * 3 / 4);
+  }
+
+  Application().Guard([&] { FormCreate(this); });
+}
+
+TFrameForm::~TFrameForm() {
+  ClientArea->disconnect(this);
+  Application().Guard([&] { FormDestroy(this); });
+  owned_.DestroyAll();
+  if (FrameForm == this) FrameForm = nullptr;
+}
+
+QString TFrameForm::SettingsPath() const {
+  return platform::SettingsFilePath(Application().ExeName);
+}
+
+void TFrameForm::FormCreate(QObject*) {
+  const QString name =
+      platform::ReadProfileString(SettingsPath(), kFontSection, kFontKey, QStringLiteral("Arial"));
+  if (!name.isEmpty()) Font.setFamily(name.left(kFontNameLength));
+}
+
+void TFrameForm::FormDestroy(QObject*) {
+  platform::WriteProfileString(SettingsPath(), kFontSection, kFontKey, Font.family());
+}
+
+void TFrameForm::New1Click(QObject*) { new TEditForm(this); }
+
+void TFrameForm::Open1Click(QObject*) {
+  if (!OpenFileDialog.Execute()) return;
+  auto* window = new TEditForm(this);
+  window->OpenFile(OpenFileDialog.FileName);
+}
+
+void TFrameForm::Exit1Click(QObject*) { close(); }
+
+void TFrameForm::Tile1Click(QObject*) { ClientArea->tileSubWindows(); }
+
+void TFrameForm::Cascade1Click(QObject*) { ClientArea->cascadeSubWindows(); }
+
+void TFrameForm::Arrangeicons1Click(QObject*) { platform::ArrangeIcons(ClientArea); }
+
+void TFrameForm::About1Click(QObject*) {
+  Application().MessageBox(QStringLiteral(
+      "Tallymaker 1.1\n"
+      "A plain-text editor that values letters, words, lines and documents\n"
+      "by the rules of \"rules.txt\"."));
+}
+
+void TFrameForm::AskIgnoreColumns() {
+  const std::optional<QString> entry =
+      Application().dialogs().InputBox(QStringLiteral("Ignore"), QStringLiteral("Columns"),
+                                       QStringLiteral("9"));
+  if (!entry) {
+    ColumnStart = 0;
+    return;
+  }
+  ColumnStart = WrapAdd(ParseIntegerOr(entry->toStdString(), 0), 1);
+}
+
+QList<TEditForm*> TFrameForm::DocumentWindows() const {
+  QList<TEditForm*> windows;
+  const auto history = ClientArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = history.rbegin(); it != history.rend(); ++it)
+    if (auto* form = qobject_cast<TEditForm*>(*it)) windows.append(form);
+  return windows;
+}
+
+void TFrameForm::UpdateMenuBar() {
+  TEditForm* active = nullptr;
+  const auto windows = ClientArea->subWindowList();
+  if (!windows.isEmpty()) {
+    QMdiSubWindow* current = ClientArea->currentSubWindow();
+    if (!current || !windows.contains(current)) current = DocumentWindows().value(0);
+    active = qobject_cast<TEditForm*>(current);
+  }
+  platform::ShowMergedMenu(menuBar(), MainMenu1, active ? &active->MainMenu1 : nullptr);
+}
+
+bool TFrameForm::CloseQueryAll() {
+  for (TEditForm* window : DocumentWindows()) {
+    bool canClose = true;
+    window->FormCloseQuery(window, canClose);
+    if (!canClose) return false;
+  }
+  return true;
+}
+
+void TFrameForm::closeEvent(QCloseEvent* event) {
+  bool canClose = false;
+  Application().Guard([&] { canClose = CloseQueryAll(); });
+  if (!canClose) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  Application().Terminate();
+}
+
+}  // namespace tally::shell

@@ -1,0 +1,88 @@
+#pragma once
+// The frame window: start and shutdown, the frame menu, New and Open, the arrangement of
+// the document windows, the settings file and the column dialog.
+#include <QFont>
+#include <QMainWindow>
+#include <cstdint>
+
+#include "platform/FileDialogs.h"
+#include "platform/MenuMerge.h"
+#include "platform/WindowOwnership.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace tally::shell {
+
+class TEditForm;
+
+class TFrameForm : public QMainWindow, public platform::WindowOwner {
+  Q_OBJECT
+
+ public:
+  // Runs FormCreate; the frame becomes the program-wide FrameForm.
+  TFrameForm();
+  // Runs FormDestroy, then destroys every window the frame owns, without asking.
+  ~TFrameForm() override;
+
+  platform::TMainMenu MainMenu1;
+  QMenu* File1;
+  QAction* New1;
+  QAction* Open1;
+  QAction* N1;
+  QAction* Exit1;
+  QMenu* Window1;
+  QAction* Tile1;
+  QAction* Cascade1;
+  QAction* Arrangeicons1;
+  platform::TOpenDialog OpenFileDialog;
+  QMenu* Help1;
+  QAction* About1;
+
+  // The current font; only its name is kept between runs.
+  QFont Font;
+  // The client area that holds the document windows.
+  QMdiArea* ClientArea;
+
+  void Exit1Click(QObject* Sender);
+  void New1Click(QObject* Sender);
+  void Tile1Click(QObject* Sender);
+  void Cascade1Click(QObject* Sender);
+  void Arrangeicons1Click(QObject* Sender);
+  void Open1Click(QObject* Sender);
+  void FormCreate(QObject* Sender);
+  void FormDestroy(QObject* Sender);
+  void About1Click(QObject* Sender);
+
+  // Asks for the number of leading columns to skip and sets ColumnStart.
+  void AskIgnoreColumns();
+
+  // The document windows, the most recently active first.
+  QList<TEditForm*> DocumentWindows() const;
+
+  platform::OwnedWindows& Owned() override { return owned_; }
+
+  // Shows the merged menu bar of the active document window, or the frame's own.
+  void UpdateMenuBar();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // The close queries of every document window, the most recently active first; the
+  // first refusal stops.
+  bool CloseQueryAll();
+  QString SettingsPath() const;
+
+  platform::OwnedWindows owned_;
+  int designedWindowItems_ = 0;
+};
+
+// The one frame window, from its creation until shutdown.
+extern TFrameForm* FrameForm;
+
+// Below 1 the enumeration reads whole lines; otherwise each line from this 1-based
+// column. Set only by AskIgnoreColumns.
+extern int32_t ColumnStart;
+
+}  // namespace tally::shell

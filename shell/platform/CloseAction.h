@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tally::platform {
+
+// What becomes of a window whose close was allowed.
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+}  // namespace tally::platform

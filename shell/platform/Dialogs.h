@@ -1,0 +1,43 @@
+#pragma once
+// Every modal interaction of the program goes through this interface, so that the
+// desktop shows real dialogs and the tests script the answers.
+#include <QString>
+#include <optional>
+
+namespace tally::platform {
+
+enum class ConfirmAnswer { Yes, No, Cancel };
+
+struct FileDialogRequest {
+  enum class Kind { Open, Save };
+  Kind kind = Kind::Open;
+  QString filter;      // "description|pattern|description|pattern..."
+  QString defaultExt;  // as designed, e.g. "*.txt" or "txt"
+  QString fileName;    // proposed; empty for none
+  bool noReadOnlyReturn = false;  // a read-only file or folder is not accepted
+};
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+
+  // No icon, one OK button.
+  virtual void MessageBox(const QString& caption, const QString& text) = 0;
+  // Error icon, one OK button.
+  virtual void ErrorBox(const QString& caption, const QString& text) = 0;
+  // Caption "Confirm", question icon, "&Yes" (default), "&No", "Cancel" (also Escape).
+  virtual ConfirmAnswer Confirm(const QString& text) = 0;
+  // nullopt when cancelled. The value is offered selected.
+  virtual std::optional<QString> InputBox(const QString& caption, const QString& prompt,
+                                          const QString& value) = 0;
+
+  // The chosen file as a full path, or nullopt when cancelled. The chosen file's folder
+  // becomes the process's current directory, where the program's bare file names
+  // ("rules.txt", "results.txt") then live.
+  std::optional<QString> ChooseFile(const FileDialogRequest& request);
+
+ protected:
+  virtual std::optional<QString> ExecuteFileDialog(const FileDialogRequest& request) = 0;
+};
+
+}  // namespace tally::platform

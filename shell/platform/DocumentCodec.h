@@ -1,0 +1,26 @@
+#pragma once
+// Document files are bytes; the editor holds text. This is the one translation between them.
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "tally/encoding.h"
+
+namespace tally::platform {
+
+struct DecodedDocument {
+  QString text;  // every line break as '\n'
+  TextEncoding encoding;
+};
+
+// UTF-8 when the bytes are valid UTF-8 and hold none of the characters that the editor
+// would turn into paragraph breaks (U+2029, U+FDD0, U+FDD1); Windows-1252 otherwise,
+// where every byte value has a character of its own. A byte-order mark is an ordinary
+// character. CR LF, CR and LF each become one '\n'.
+DecodedDocument DecodeDocument(std::string_view bytes);
+
+// The editor's raw text back to bytes: '\n' and U+2029 (the editor's paragraph separator)
+// become CR LF. A character that Windows-1252 cannot hold is written as '?'.
+std::string EncodeDocument(const QString& text, TextEncoding encoding);
+
+}  // namespace tally::platform

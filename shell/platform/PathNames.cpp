@@ -1,0 +1,13 @@
+#include "platform/PathNames.h"
+
+#include <QFile>
+
+namespace tally::platform {
+
+QString FileNamePart(const QString& path) {
+  return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace tally::platform

@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <string>
+
+namespace tally::platform {
+
+// What follows the last "/" of a path; a path without one is its own file-name part.
+QString FileNamePart(const QString& path);
+
+// The bytes the operating system knows the path by.
+std::string LocalPath(const QString& path);
+
+}  // namespace tally::platform

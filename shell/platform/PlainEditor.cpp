@@ -1,0 +1,113 @@
+#include "platform/PlainEditor.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace tally::platform {
+
+namespace {
+
+// The characters a key press would insert, as QPlainTextEdit decides it.
+int InsertedByKey(const QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return 1;
+  const QString text = event->text();
+  if (text.isEmpty()) return 0;
+  const QChar first = text.at(0);
+  if (!first.isPrint() && first != QLatin1Char('\t')) return 0;
+  return static_cast<int>(text.size());
+}
+
+QString NormalizedBreaks(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+}  // namespace
+
+TPlainEditor::TPlainEditor(QWidget* parent) : QPlainTextEdit(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // The selection stays visible while another window has the focus.
+  QPalette p = palette();
+  p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+  p.setColor(QPalette::Inactive, QPalette::HighlightedText,
+             p.color(QPalette::Active, QPalette::HighlightedText));
+  setPalette(p);
+}
+
+int TPlainEditor::TextLength() const { return document()->characterCount() - 1; }
+
+void TPlainEditor::LoadText(const QString& text) {
+  QTextDocument* doc = document();
+  doc->setUndoRedoEnabled(false);
+  setPlainText(text);
+  doc->setUndoRedoEnabled(true);
+}
+
+QString TPlainEditor::RawText() const { return document()->toRawText(); }
+
+bool TPlainEditor::Modified() const { return document()->isModified(); }
+
+void TPlainEditor::SetModified(bool modified) { document()->setModified(modified); }
+
+bool TPlainEditor::WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
+
+void TPlainEditor::SetWordWrap(bool on) {
+  setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+int TPlainEditor::Room() const {
+  const QTextCursor c = textCursor();
+  const int selected = c.selectionEnd() - c.selectionStart();
+  return textLimit_ - (TextLength() - selected);
+}
+
+void TPlainEditor::keyPressEvent(QKeyEvent* event) {
+  const int added = isReadOnly() ? 0 : InsertedByKey(event);
+  if (added > 0 && added > Room()) {
+    event->accept();
+    QApplication::beep();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void TPlainEditor::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty() && event->commitString().size() > Room()) {
+    QInputMethodEvent trimmed(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&trimmed);
+    QApplication::beep();
+    return;
+  }
+  QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TPlainEditor::insertFromMimeData(const QMimeData* source) {
+  if (isReadOnly() || !source || !source->hasText()) return;
+  QString text = NormalizedBreaks(source->text());
+  const int room = Room();
+  if (text.size() > room) {
+    if (room <= 0) {
+      QApplication::beep();
+      return;
+    }
+    text.truncate(room);
+    if (text.back().isHighSurrogate()) text.chop(1);
+  }
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+}  // namespace tally::platform

@@ -1,0 +1,45 @@
+#pragma once
+// The document editor: a plain-text control with a text limit for typing and pasting.
+#include <QPlainTextEdit>
+
+namespace tally::platform {
+
+class TPlainEditor : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit TPlainEditor(QWidget* parent = nullptr);
+
+  // Characters in the text, each line break counted as one.
+  int TextLength() const;
+  int TextLimit() const { return textLimit_; }
+  void SetTextLimit(int limit) { textLimit_ = limit; }
+
+  // Replaces the whole text; a text beyond the limit is taken whole. The text's line
+  // breaks must be '\n'. Nothing of the load can be undone.
+  void LoadText(const QString& text);
+
+  // The text as the document holds it: NUL and every other character unchanged,
+  // paragraph breaks as U+2029.
+  QString RawText() const;
+
+  bool Modified() const;
+  void SetModified(bool modified);
+
+  bool WordWrap() const;
+  // Word wrap on shows the vertical scroll bar only; off shows both.
+  void SetWordWrap(bool on);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  // How many characters may still replace the current selection.
+  int Room() const;
+
+  int textLimit_ = 9000000;
+};
+
+}  // namespace tally::platform

@@ -1,0 +1,19 @@
+#pragma once
+// The dialogs as the desktop shows them.
+#include "platform/Dialogs.h"
+
+namespace tally::platform {
+
+class QtDialogs : public Dialogs {
+ public:
+  void MessageBox(const QString& caption, const QString& text) override;
+  void ErrorBox(const QString& caption, const QString& text) override;
+  ConfirmAnswer Confirm(const QString& text) override;
+  std::optional<QString> InputBox(const QString& caption, const QString& prompt,
+                                  const QString& value) override;
+
+ protected:
+  std::optional<QString> ExecuteFileDialog(const FileDialogRequest& request) override;
+};
+
+}  // namespace tally::platform

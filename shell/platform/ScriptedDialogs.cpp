@@ -1,0 +1,50 @@
+#include "platform/ScriptedDialogs.h"
+
+#include <stdexcept>
+
+namespace tally::platform {
+
+template <class T>
+T ScriptedDialogs::Take(const Question& question) {
+  asked_.push_back(question);
+  if (answers_.empty() || !std::holds_alternative<T>(answers_.front()))
+    throw std::logic_error("No scripted answer for: " + question.text.toStdString());
+  T answer = std::get<T>(answers_.front());
+  answers_.pop_front();
+  return answer;
+}
+
+std::vector<ScriptedDialogs::Question> ScriptedDialogs::AskedOf(Kind kind) const {
+  std::vector<Question> out;
+  for (const auto& q : asked_)
+    if (q.kind == kind) out.push_back(q);
+  return out;
+}
+
+void ScriptedDialogs::Reset() {
+  answers_.clear();
+  asked_.clear();
+}
+
+void ScriptedDialogs::MessageBox(const QString& caption, const QString& text) {
+  asked_.push_back({Kind::Message, caption, text, {}, {}});
+}
+
+void ScriptedDialogs::ErrorBox(const QString& caption, const QString& text) {
+  asked_.push_back({Kind::Error, caption, text, {}, {}});
+}
+
+ConfirmAnswer ScriptedDialogs::Confirm(const QString& text) {
+  return Take<ConfirmAnswer>({Kind::Confirm, QStringLiteral("Confirm"), text, {}, {}});
+}
+
+std::optional<QString> ScriptedDialogs::InputBox(const QString& caption, const QString& prompt,
+                                                 const QString& value) {
+  return Take<InputAnswer>({Kind::Input, caption, prompt, value, {}}).text;
+}
+
+std::optional<QString> ScriptedDialogs::ExecuteFileDialog(const FileDialogRequest& request) {
+  return Take<FileAnswer>({Kind::File, {}, request.fileName, {}, request}).path;
+}
+
+}  // namespace tally::platform

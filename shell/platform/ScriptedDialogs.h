@@ -1,0 +1,61 @@
+#pragma once
+// Dialogs that answer from a queue and record every question, so that no test ever
+// waits on a modal dialog.
+#include <QString>
+#include <deque>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "platform/Dialogs.h"
+
+namespace tally::platform {
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  enum class Kind { Message, Error, Confirm, Input, File };
+
+  struct Question {
+    Kind kind;
+    QString caption;
+    QString text;               // message, question, prompt, or the file name proposed
+    QString value;              // Input: the value offered
+    FileDialogRequest request;  // File only
+  };
+
+  // Answers are taken in the order given; each must match the question that takes it.
+  void AnswerConfirm(ConfirmAnswer answer) { answers_.emplace_back(answer); }
+  void AnswerInput(std::optional<QString> text) { answers_.emplace_back(InputAnswer{std::move(text)}); }
+  void AnswerFile(std::optional<QString> path) { answers_.emplace_back(FileAnswer{std::move(path)}); }
+
+  const std::vector<Question>& Asked() const { return asked_; }
+  std::vector<Question> AskedOf(Kind kind) const;
+  std::size_t Unused() const { return answers_.size(); }
+  void Reset();
+
+  void MessageBox(const QString& caption, const QString& text) override;
+  void ErrorBox(const QString& caption, const QString& text) override;
+  ConfirmAnswer Confirm(const QString& text) override;
+  std::optional<QString> InputBox(const QString& caption, const QString& prompt,
+                                  const QString& value) override;
+
+ protected:
+  std::optional<QString> ExecuteFileDialog(const FileDialogRequest& request) override;
+
+ private:
+  struct InputAnswer {
+    std::optional<QString> text;
+  };
+  struct FileAnswer {
+    std::optional<QString> path;
+  };
+  using Answer = std::variant<ConfirmAnswer, InputAnswer, FileAnswer>;
+
+  template <class T>
+  T Take(const Question& question);
+
+  std::deque<Answer> answers_;
+  std::vector<Question> asked_;
+};
+
+}  // namespace tally::platform

@@ -1,0 +1,187 @@
+#include "platform/SettingsFile.h"
+
+#include <QFile>
+#include <optional>
+#include <vector>
+
+#include "tally/error.h"
+#include "tally/file_io.h"
+
+namespace tally::platform {
+
+namespace {
+
+struct Line {
+  std::size_t begin;    // first byte of the line
+  std::size_t end;      // end of its text, before the break
+  std::size_t next;     // first byte after the break
+};
+
+std::vector<Line> CutLines(std::string_view text) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    std::size_t next = i + 1;
+    if (text[i] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    lines.push_back({start, i, next});
+    start = next;
+    i = next - 1;
+  }
+  if (start < text.size()) lines.push_back({start, text.size(), text.size()});
+  return lines;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The name of a "[name]" line, or nullopt for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  line = Trim(line);
+  if (line.size() < 2 || line.front() != '[') return std::nullopt;
+  auto close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(line.substr(1, close - 1));
+}
+
+struct KeyLine {
+  std::string_view key;
+  std::string_view value;
+};
+
+std::optional<KeyLine> SplitKeyLine(std::string_view line) {
+  auto eq = line.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return KeyLine{Trim(line.substr(0, eq)), Trim(line.substr(eq + 1))};
+}
+
+struct Found {
+  std::optional<std::size_t> sectionLine;  // index of the "[section]" line
+  std::optional<std::size_t> keyLine;      // index of the key's line
+  std::size_t lastContentLine = 0;         // last non-blank line of the section
+};
+
+Found Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
+             std::string_view key) {
+  Found found;
+  bool inSection = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string_view line = text.substr(lines[i].begin, lines[i].end - lines[i].begin);
+    if (auto name = SectionName(line)) {
+      if (inSection) break;
+      if (SameName(*name, section)) {
+        inSection = true;
+        found.sectionLine = i;
+        found.lastContentLine = i;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    if (!Trim(line).empty()) found.lastContentLine = i;
+    if (auto kv = SplitKeyLine(line); kv && SameName(kv->key, key) && !found.keyLine)
+      found.keyLine = i;
+  }
+  return found;
+}
+
+std::string Unquoted(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  return std::string(value);
+}
+
+std::string LineBreakOf(std::string_view text) {
+  auto at = text.find_first_of("\r\n");
+  if (at == std::string_view::npos) return "\r\n";
+  if (text[at] == '\n') return "\n";
+  return (at + 1 < text.size() && text[at + 1] == '\n') ? "\r\n" : "\r";
+}
+
+std::string Bytes(const QString& s) { return s.toUtf8().toStdString(); }
+
+}  // namespace
+
+QString SettingsFilePath(const QString& executablePath) {
+  QString path = executablePath;
+  const qsizetype cut = path.lastIndexOf(QLatin1Char('.'));
+  if (cut >= 0 && cut > path.lastIndexOf(QLatin1Char('/'))) path.truncate(cut);
+  return path + QStringLiteral(".INI");
+}
+
+std::string ProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                         std::string_view fallback) {
+  const auto lines = CutLines(text);
+  const Found found = Locate(text, lines, section, key);
+  if (!found.keyLine) return std::string(fallback);
+  const Line& l = lines[*found.keyLine];
+  return Unquoted(SplitKeyLine(text.substr(l.begin, l.end - l.begin))->value);
+}
+
+std::string WithProfileValue(std::string_view text, std::string_view section,
+                             std::string_view key, std::string_view value) {
+  const auto lines = CutLines(text);
+  const Found found = Locate(text, lines, section, key);
+  const std::string br = LineBreakOf(text);
+  const std::string entry = std::string(key) + "=" + std::string(value);
+  std::string out;
+  if (found.keyLine) {
+    const Line& l = lines[*found.keyLine];
+    out.append(text.substr(0, l.begin)).append(entry).append(text.substr(l.end));
+  } else if (found.sectionLine) {
+    const Line& l = lines[found.lastContentLine];
+    out.append(text.substr(0, l.end));
+    out.append(br).append(entry);
+    if (l.next == l.end) out.append(br);  // the section ended the file without a break
+    out.append(text.substr(l.end));
+  } else {
+    out.append(text);
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') out.append(br);
+    out.append("[").append(section).append("]").append(br).append(entry).append(br);
+  }
+  return out;
+}
+
+QString ReadProfileString(const QString& path, const QString& section, const QString& key,
+                          const QString& fallback) {
+  std::string text;
+  try {
+    text = ReadFileBytes(QFile::encodeName(path).toStdString());
+  } catch (const Error&) {
+    return fallback;
+  }
+  return QString::fromUtf8(ProfileValue(text, Bytes(section), Bytes(key), Bytes(fallback)));
+}
+
+void WriteProfileString(const QString& path, const QString& section, const QString& key,
+                        const QString& value) {
+  const std::string name = QFile::encodeName(path).toStdString();
+  std::string text;
+  if (QFile::exists(path)) {
+    try {
+      text = ReadFileBytes(name);
+    } catch (const Error&) {
+      // Replacing a file that cannot be read would lose what it holds.
+      Fail(kUnableToWrite, path.toStdString());
+    }
+  }
+  try {
+    WriteFileBytes(name, WithProfileValue(text, Bytes(section), Bytes(key), Bytes(value)));
+  } catch (const Error&) {
+    Fail(kUnableToWrite, path.toStdString());
+  }
+}
+
+}  // namespace tally::platform

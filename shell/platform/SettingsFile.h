@@ -1,0 +1,32 @@
+#pragma once
+// The settings file: an initialization file in the private-profile style
+// ("[Section]" lines, "Key=Value" lines).
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace tally::platform {
+
+inline constexpr std::string_view kUnableToWrite = "Unable to write to %s";
+
+// The executable's path with its extension replaced by ".INI"; a "." before the last
+// "/" is no extension: "/opt/a.b/run" gives "/opt/a.b/run.INI".
+QString SettingsFilePath(const QString& executablePath);
+
+// Section and key names compare ignoring letter case; spaces around keys and values do
+// not count, and a value in matching quotes loses them. A missing file, section or key
+// gives the fallback; a key present with nothing after "=" gives "".
+std::string ProfileValue(std::string_view fileText, std::string_view section,
+                         std::string_view key, std::string_view fallback);
+// The file text after setting one key; every other byte of the file stays as it was.
+// A missing section is added at the end, a missing key at the end of its section.
+std::string WithProfileValue(std::string_view fileText, std::string_view section,
+                             std::string_view key, std::string_view value);
+
+QString ReadProfileString(const QString& path, const QString& section, const QString& key,
+                          const QString& fallback);
+// Creates the file, the section or the key as needed. Fails with "Unable to write to %s".
+void WriteProfileString(const QString& path, const QString& section, const QString& key,
+                        const QString& value);
+
+}  // namespace tally::platform

@@ -1,0 +1,70 @@
+#include "ShellFixture.h"
+
+#include <QFile>
+
+namespace tally::test {
+
+std::string ReadBytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+ShellFixture::ShellFixture() : previousDir_(QDir::currentPath()) {
+  QDir::setCurrent(dir.path());
+  application = std::make_unique<platform::TApplication>(dialogs);
+  application->ExeName = Path(QStringLiteral("tallymaker"));
+}
+
+ShellFixture::~ShellFixture() {
+  StopFrame();
+  application.reset();
+  QDir::setCurrent(previousDir_);
+  // Folders the tests made read-only must be removable again.
+  QDir root(dir.path());
+  for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    QFile::setPermissions(root.filePath(sub), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+  QFile::setPermissions(dir.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+shell::TFrameForm* ShellFixture::StartFrame() {
+  frame = new shell::TFrameForm();
+  frame->show();
+  return frame;
+}
+
+void ShellFixture::StopFrame() {
+  if (!frame) return;
+  frame->hide();
+  delete frame;
+  frame = nullptr;
+  ProcessDeletions();
+}
+
+QStringList ShellFixture::Errors() const {
+  QStringList errors;
+  for (const auto& q : dialogs.AskedOf(ScriptedDialogs::Kind::Error)) errors << q.text;
+  return errors;
+}
+
+void ProcessDeletions() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+}
+
+shell::TEditForm* NewChangedWindow(shell::TFrameForm* frame, const QString& text) {
+  frame->New1Click(nullptr);
+  auto* window = frame->DocumentWindows().value(0);
+  window->Editor->insertPlainText(text);
+  return window;
+}
+
+}  // namespace tally::test

@@ -1,0 +1,53 @@
+#pragma once
+// A frame window in a temporary folder with scripted dialogs; the settings file and the
+// documents live in that folder, which is also the current directory.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "MDIEdit.h"
+#include "MDIFrame.h"
+#include "platform/Application.h"
+#include "platform/ScriptedDialogs.h"
+
+namespace tally::test {
+
+using platform::ConfirmAnswer;
+using platform::ScriptedDialogs;
+
+std::string ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const std::string& bytes);
+
+class ShellFixture {
+ public:
+  ShellFixture();
+  ~ShellFixture();
+
+  // Creates the frame window (reading the settings file).
+  shell::TFrameForm* StartFrame();
+  // Destroys the frame window (writing the settings file).
+  void StopFrame();
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QString SettingsPath() const { return Path(QStringLiteral("tallymaker.INI")); }
+  // Error boxes shown so far, their texts only.
+  QStringList Errors() const;
+
+  QTemporaryDir dir;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<platform::TApplication> application;
+  shell::TFrameForm* frame = nullptr;
+
+ private:
+  QString previousDir_;
+};
+
+// Lets deferred deletions (closed windows) happen.
+void ProcessDeletions();
+
+// A document window with the given text typed into it (so it counts as changed).
+shell::TEditForm* NewChangedWindow(shell::TFrameForm* frame, const QString& text);
+
+}  // namespace tally::test

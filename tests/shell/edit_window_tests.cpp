@@ -1,0 +1,389 @@
+// The document window: creation, files, saving, closing, ownership, word wrap, text limit.
+#include <QClipboard>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "ShellFixture.h"
+#include "SuiteMain.h"
+
+using namespace tally;
+using namespace tally::test;
+using shell::TEditForm;
+
+namespace {
+QByteArray Raw(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
+
+class EditWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ShellFixture> f;
+
+  TEditForm* Open(const QString& name) {
+    f->dialogs.AnswerFile(f->Path(name));
+    f->frame->Open1->trigger();
+    return f->frame->DocumentWindows().value(0);
+  }
+
+ private slots:
+  void init() {
+    f = std::make_unique<ShellFixture>();
+    f->StartFrame();
+  }
+  void cleanup() { f.reset(); }
+
+  void newWindowIsEmptyAndClosesWithoutAsking() {
+    f->frame->Font.setFamily(QStringLiteral("Courier New"));
+    f->frame->New1Click(nullptr);
+    TEditForm* w = f->frame->DocumentWindows().value(0);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled"));
+    QCOMPARE(w->FileName, QStringLiteral("Untitled"));
+    QVERIFY(w->Editor->RawText().isEmpty());
+    QVERIFY(!w->Editor->Modified());
+    QCOMPARE(w->Editor->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(w->Editor->TextLimit(), 9000000);
+    QCOMPARE(f->frame->ClientArea->activeSubWindow(), w);
+    QVERIFY(f->frame->Owned().Windows().contains(w));
+    QPointer<TEditForm> alive(w);
+    QVERIFY(w->close());
+    ProcessDeletions();
+    QVERIFY(!alive);
+    QVERIFY(f->dialogs.Asked().empty());
+  }
+
+  void openFileSetsNameCaretAndChangedFlag() {
+    WriteBytes(f->Path("letter.txt"), "one\ntwo\r\nthree");
+    TEditForm* w = Open("letter.txt");
+    QCOMPARE(w->FileName, f->Path("letter.txt"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("letter.txt"));
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("one\ntwo\nthree"));
+    QCOMPARE(w->Editor->textCursor().position(), 0);
+    QVERIFY(!w->Editor->textCursor().hasSelection());
+    QVERIFY(!w->Editor->Modified());
+    QCOMPARE(w->Lines(), (std::vector<std::string>{"one", "two", "three"}));
+    QCOMPARE(Raw(w->DocumentBytes()), QByteArray("one\r\ntwo\r\nthree"));
+  }
+
+  void openMissingFileKeepsWindowAndName() {
+    TEditForm* w = Open("nothere.txt");
+    QVERIFY(w);
+    QCOMPARE(f->Errors(), QStringList{"Cannot open file " + f->Path("nothere.txt") + "."});
+    QCOMPARE(w->FileName, f->Path("nothere.txt"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("nothere.txt"));
+    QVERIFY(w->Editor->RawText().isEmpty());
+    // A later Save writes to that name.
+    w->Editor->insertPlainText(QStringLiteral("x"));
+    w->Save1Click(nullptr);
+    QCOMPARE(ReadBytes(f->Path("nothere.txt")), std::string("x"));
+  }
+
+  void roundTripsKeepEveryByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<bool>("utf8");
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+      if (b != '\r' && b != '\n') all.append(static_cast<char>(b));
+    QTest::newRow("NUL and every byte, Windows-1252") << all << all << false;
+    QTest::newRow("NUL in UTF-8") << QByteArray("\xd7\x90\0\xd7\x91\r\n", 7)
+                                  << QByteArray("\xd7\x90\0\xd7\x91\r\n", 7) << true;
+    QTest::newRow("LF lines become CR LF") << QByteArray("a\nb\n\nc") << QByteArray("a\r\nb\r\n\r\nc")
+                                           << true;
+    QTest::newRow("no-break space and U+2028 stay") << QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c")
+                                                    << QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c") << true;
+    QTest::newRow("U+2029 bytes stay") << QByteArray("x\xe2\x80\xa9y") << QByteArray("x\xe2\x80\xa9y")
+                                       << false;
+    QTest::newRow("empty") << QByteArray() << QByteArray() << true;
+  }
+  void roundTripsKeepEveryByte() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    QFETCH(bool, utf8);
+    WriteBytes(f->Path("in.txt"), bytes.toStdString());
+    TEditForm* w = Open("in.txt");
+    QCOMPARE(w->Encoding() == TextEncoding::Utf8, utf8);
+    // Editing elsewhere and switching word wrap must not disturb the rest.
+    w->Wordwrap1Click(nullptr);
+    QTextCursor end = w->Editor->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("!"));
+    end.deletePreviousChar();
+    w->Wordwrap1Click(nullptr);
+    f->dialogs.AnswerFile(f->Path("out.txt"));
+    w->Saveas1Click(nullptr);
+    QCOMPARE(Raw(ReadBytes(f->Path("out.txt"))), saved);
+    QVERIFY(f->Errors().isEmpty());
+  }
+
+  void saveUntitledAsksAndCancelChangesNothing() {
+    f->frame->New1Click(nullptr);
+    TEditForm* w = f->frame->DocumentWindows().value(0);
+    w->Editor->insertPlainText(QStringLiteral("text"));
+    f->dialogs.AnswerFile(std::nullopt);
+    w->Save1Click(nullptr);
+    const auto asked = f->dialogs.AskedOf(ScriptedDialogs::Kind::File);
+    QCOMPARE(static_cast<int>(asked.size()), 1);
+    QCOMPARE(asked[0].request.fileName, QStringLiteral("Untitled"));
+    QCOMPARE(asked[0].request.defaultExt, QStringLiteral("txt"));
+    QCOMPARE(asked[0].request.filter,
+             QStringLiteral("Plain text files (*.txt)|*.txt|Internet documents|*.htm,*.html|All files|*.*"));
+    QCOMPARE(w->FileName, QStringLiteral("Untitled"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled"));
+    QVERIFY(w->Editor->Modified());
+  }
+
+  void saveAsWritesNamesAndMovesCurrentDirectory() {
+    QDir(f->dir.path()).mkdir(QStringLiteral("sub"));
+    f->frame->New1Click(nullptr);
+    TEditForm* w = f->frame->DocumentWindows().value(0);
+    w->Editor->insertPlainText(QStringLiteral("a\nb"));
+    f->dialogs.AnswerFile(f->Path("sub/doc.txt"));
+    w->Saveas1Click(nullptr);
+    QCOMPARE(ReadBytes(f->Path("sub/doc.txt")), std::string("a\r\nb"));
+    QCOMPARE(w->FileName, f->Path("sub/doc.txt"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("doc.txt"));
+    QVERIFY(!w->Editor->Modified());
+    QCOMPARE(QDir::currentPath(), f->Path("sub"));
+    // Save as proposes the current name.
+    f->dialogs.AnswerFile(std::nullopt);
+    w->Saveas1Click(nullptr);
+    QCOMPARE(f->dialogs.AskedOf(ScriptedDialogs::Kind::File).back().request.fileName,
+             f->Path("sub/doc.txt"));
+  }
+
+  // Save replaces the file atomically: a failure leaves the old bytes whole and the
+  // window changed; a success leaves exactly the new bytes.
+  void saveReplacesAtomically_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("new file") << "new" << true;
+    QTest::newRow("existing file") << "existing" << true;
+    QTest::newRow("symlink stays a link") << "symlink" << true;
+    QTest::newRow("read-only file") << "readonly-file" << false;
+    QTest::newRow("read-only folder") << "readonly-folder" << false;
+    QTest::newRow("write fails part-way") << "fsize" << false;
+  }
+  void saveReplacesAtomically() {
+    QFETCH(QString, setup);
+    QFETCH(bool, succeeds);
+    const std::string oldBytes = "old contents\r\n";
+    const QString folder = f->Path("docs");
+    QDir().mkdir(folder);
+    const QString target = folder + QStringLiteral("/doc.txt");
+    QString saveAs = target;
+    if (setup != QLatin1String("new")) WriteBytes(target, oldBytes);
+    if (setup == QLatin1String("symlink")) {
+      saveAs = f->Path("link.txt");
+      QVERIFY(QFile::link(target, saveAs));
+    }
+    f->frame->New1Click(nullptr);
+    TEditForm* w = f->frame->DocumentWindows().value(0);
+    const QString text = QString(QStringLiteral("new line\n")).repeated(500);
+    w->Editor->insertPlainText(text);
+    std::string newBytes = text.toStdString();
+    for (std::size_t at = 0; (at = newBytes.find('\n', at)) != std::string::npos; at += 2)
+      newBytes.insert(at, "\r");
+    w->FileName = saveAs;
+
+    if (setup == QLatin1String("readonly-file")) QFile::setPermissions(target, QFileDevice::ReadOwner);
+    if (setup == QLatin1String("readonly-folder"))
+      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    rlimit previous{};
+    void (*previousHandler)(int) = SIG_DFL;
+    if (setup == QLatin1String("fsize")) {
+      getrlimit(RLIMIT_FSIZE, &previous);
+      previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit small = previous;
+      small.rlim_cur = 1024;
+      setrlimit(RLIMIT_FSIZE, &small);
+    }
+    platform::Application().Guard([&] { w->Save1Click(nullptr); });
+    if (setup == QLatin1String("fsize")) {
+      setrlimit(RLIMIT_FSIZE, &previous);
+      std::signal(SIGXFSZ, previousHandler);
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    if (succeeds) {
+      QVERIFY(f->Errors().isEmpty());
+      QCOMPARE(ReadBytes(target), newBytes);
+      QVERIFY(!w->Editor->Modified());
+      if (setup == QLatin1String("symlink")) QVERIFY(QFileInfo(saveAs).isSymLink());
+    } else {
+      QCOMPARE(f->Errors(), QStringList{"Cannot create file " + saveAs + "."});
+      QCOMPARE(ReadBytes(target), oldBytes);
+      QVERIFY(w->Editor->Modified());
+    }
+    // No temporary file is left behind.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.txt"});
+  }
+
+  void closeQueryAnswers_data() {
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<int>("answer");  // ConfirmAnswer
+    QTest::addColumn<bool>("saveDialogCancelled");
+    QTest::addColumn<bool>("saveFails");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<QByteArray>("file");  // afterwards
+    using A = ConfirmAnswer;
+    QTest::newRow("No closes, file unchanged") << true << int(A::No) << false << false << true << QByteArray("old");
+    QTest::newRow("Cancel stays") << true << int(A::Cancel) << false << false << false << QByteArray("old");
+    QTest::newRow("Yes saves and closes") << true << int(A::Yes) << false << false << true << QByteArray("old+");
+    QTest::newRow("Yes, save dialog cancelled, stays") << false << int(A::Yes) << true << false << false
+                                                       << QByteArray("<missing>");
+    QTest::newRow("Yes, save fails, stays") << true << int(A::Yes) << false << true << false << QByteArray("old");
+  }
+  void closeQueryAnswers() {
+    QFETCH(bool, named);
+    QFETCH(int, answer);
+    QFETCH(bool, saveDialogCancelled);
+    QFETCH(bool, saveFails);
+    QFETCH(bool, closes);
+    QFETCH(QByteArray, file);
+    const QString path = f->Path("doc.txt");
+    TEditForm* w = nullptr;
+    if (named) {
+      WriteBytes(path, "old");
+      w = Open("doc.txt");
+    } else {
+      f->frame->New1Click(nullptr);
+      w = f->frame->DocumentWindows().value(0);
+    }
+    QTextCursor c = w->Editor->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("+"));
+    f->dialogs.AnswerConfirm(static_cast<ConfirmAnswer>(answer));
+    if (saveDialogCancelled) f->dialogs.AnswerFile(std::nullopt);
+    if (saveFails) QFile::setPermissions(path, QFileDevice::ReadOwner);
+    QPointer<TEditForm> alive(w);
+    QCOMPARE(w->close(), closes);
+    ProcessDeletions();
+    QCOMPARE(!alive, closes);
+    if (alive) QVERIFY(alive->Editor->Modified());
+    const auto questions = f->dialogs.AskedOf(ScriptedDialogs::Kind::Confirm);
+    QCOMPARE(static_cast<int>(questions.size()), 1);
+    QCOMPARE(questions[0].text, "Save changes to " + (named ? path : QStringLiteral("Untitled")) + "?");
+    QCOMPARE(static_cast<int>(f->Errors().size()), saveFails ? 1 : 0);
+    QCOMPARE(Raw(ReadBytes(path)), file);
+    QCOMPARE(f->dialogs.Unused(), std::size_t{0});
+  }
+
+  void ownedWindowsAreAskedAndCanStopTheClose() {
+    f->frame->New1Click(nullptr);
+    TEditForm* owner = f->frame->DocumentWindows().value(0);
+    auto* changed = new TEditForm(owner);
+    changed->FileName = QStringLiteral("rules.txt");
+    changed->Editor->insertPlainText(QStringLiteral("a=1"));
+    auto* unchanged = new TEditForm(owner);
+    auto* grandchild = new TEditForm(unchanged);
+    grandchild->Editor->insertPlainText(QStringLiteral("deep"));
+    QPointer<TEditForm> o(owner), c(changed), u(unchanged), g(grandchild);
+
+    f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
+    QVERIFY(!owner->close());
+    ProcessDeletions();
+    QVERIFY(o && c && u && g);
+
+    f->dialogs.AnswerConfirm(ConfirmAnswer::No);
+    f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
+    QVERIFY(!owner->close());
+    ProcessDeletions();
+    QVERIFY(o && c && u && g);
+
+    f->dialogs.AnswerConfirm(ConfirmAnswer::No);
+    f->dialogs.AnswerConfirm(ConfirmAnswer::No);
+    QVERIFY(owner->close());
+    ProcessDeletions();
+    QVERIFY(!o && !c && !u && !g);
+    QStringList questions;
+    for (const auto& q : f->dialogs.AskedOf(ScriptedDialogs::Kind::Confirm)) questions << q.text;
+    QCOMPARE(questions, QStringList({"Save changes to rules.txt?", "Save changes to rules.txt?",
+                                     "Save changes to Untitled?", "Save changes to rules.txt?",
+                                     "Save changes to Untitled?"}));
+  }
+
+  void closingAnOwnedWindowLeavesItsOwner() {
+    f->frame->New1Click(nullptr);
+    TEditForm* owner = f->frame->DocumentWindows().value(0);
+    auto* owned = new TEditForm(owner);
+    QVERIFY(owned->close());
+    ProcessDeletions();
+    QVERIFY(owner->Owned().Windows().isEmpty());
+    QVERIFY(owner->close());
+  }
+
+  void wordWrapThreeTimes() {
+    f->frame->New1Click(nullptr);
+    TEditForm* w = f->frame->DocumentWindows().value(0);
+    w->Editor->insertPlainText(QStringLiteral("some text"));
+    w->Editor->SetModified(false);
+    QVERIFY(!w->Editor->WordWrap());
+    QCOMPARE(w->Editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    struct Step {
+      bool wrap;
+      Qt::ScrollBarPolicy horizontal;
+    };
+    for (Step s : {Step{true, Qt::ScrollBarAlwaysOff}, Step{false, Qt::ScrollBarAsNeeded},
+                   Step{true, Qt::ScrollBarAlwaysOff}}) {
+      w->Wordwrap1->trigger();
+      QCOMPARE(w->Editor->WordWrap(), s.wrap);
+      QCOMPARE(w->Editor->lineWrapMode() == QPlainTextEdit::WidgetWidth, s.wrap);
+      QCOMPARE(w->Wordwrap1->isChecked(), s.wrap);
+      QCOMPARE(w->Editor->horizontalScrollBarPolicy(), s.horizontal);
+      QCOMPARE(w->Editor->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+      QCOMPARE(w->Editor->toPlainText(), QStringLiteral("some text"));
+      QVERIFY(!w->Editor->Modified());
+    }
+  }
+
+  void typingAndPastingStopAtTheLimit() {
+    f->frame->New1Click(nullptr);
+    TEditForm* w = f->frame->DocumentWindows().value(0);
+    w->Editor->SetTextLimit(5);
+    f->frame->activateWindow();
+    w->Editor->setFocus();
+    QTest::keyClicks(w->Editor, QStringLiteral("abcdefg"));
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("abcde"));
+    // A replacement of the same length fits.
+    w->Editor->selectAll();
+    QTest::keyClicks(w->Editor, QStringLiteral("xy"));
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("12\r\n3456"));
+    w->Editor->paste();
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy12\n"));
+    w->Editor->paste();
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy12\n"));
+    QTest::keyClick(w->Editor, Qt::Key_Return);
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy12\n"));
+    QTest::keyClick(w->Editor, Qt::Key_Backspace);
+    QTest::keyClick(w->Editor, Qt::Key_Z);
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy12z"));
+  }
+
+  void aFileBeyondTheLimitLoadsWhole() {
+    WriteBytes(f->Path("big.txt"), std::string(20, 'a') + "\r\n" + std::string(20, 'b'));
+    f->frame->New1Click(nullptr);
+    TEditForm* w = f->frame->DocumentWindows().value(0);
+    w->Editor->SetTextLimit(10);
+    w->OpenFile(f->Path("big.txt"));
+    QCOMPARE(w->Editor->TextLength(), 41);
+    w->Editor->setFocus();
+    QTest::keyClick(w->Editor, Qt::Key_X);
+    QCOMPARE(w->Editor->TextLength(), 41);
+    QTest::keyClick(w->Editor, Qt::Key_Delete);
+    QCOMPARE(w->Editor->TextLength(), 40);
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  EditWindowTest edit;
+  return RunSuites(argc, argv, {&edit});
+}
+
+#include "edit_window_tests.moc"

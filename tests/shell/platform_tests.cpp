@@ -1,0 +1,297 @@
+// The platform layer's pure parts: document codec, settings file, menu merging, file
+// dialog settings, the error box text.
+#include <QtTest>
+#include <string>
+
+#include "ShellFixture.h"
+#include "SuiteMain.h"
+#include "platform/DocumentCodec.h"
+#include "platform/FileFilter.h"
+#include "platform/MenuMerge.h"
+#include "platform/SettingsFile.h"
+
+using namespace tally;
+using namespace tally::platform;
+using tally::test::ReadBytes;
+using tally::test::WriteBytes;
+
+namespace {
+QByteArray Raw(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+std::string AllBytes() {
+  std::string s;
+  for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
+  return s;
+}
+}  // namespace
+
+class DocumentCodecTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void decodes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QByteArray() << true << QString();
+    QTest::newRow("LF CR CRLF LFCR") << QByteArray("a\nb\rc\r\nd\n\re") << true
+                                     << QStringLiteral("a\nb\nc\nd\n\ne");
+    QTest::newRow("valid UTF-8") << QByteArray("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xe2\x82\xac")
+                                 << true << QStringLiteral(u"שלום €");
+    QTest::newRow("byte-order mark kept") << QByteArray("\xef\xbb\xbfx") << true
+                                          << QStringLiteral(u"\uFEFFx");
+    QTest::newRow("NUL in UTF-8") << QByteArray("a\0b", 3) << true
+                                  << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    QTest::newRow("invalid UTF-8 is 1252") << QByteArray("caf\xe9 \x80\x81") << false
+                                           << QStringLiteral(u"café €\u0081");
+    QTest::newRow("overlong is 1252") << QByteArray("\xc0\xaf") << false << QStringLiteral(u"À¯");
+    QTest::newRow("encoded surrogate is 1252") << QByteArray("\xed\xa0\x80") << false
+                                               << QStringLiteral(u"í\u00a0€");
+    QTest::newRow("U+2029 is 1252") << QByteArray("a\xe2\x80\xa9") << false
+                                    << QStringLiteral(u"aâ€©");
+    QTest::newRow("U+FDD0 is 1252") << QByteArray("\xef\xb7\x90") << false
+                                    << QStringLiteral(u"ï·\u0090");
+    QTest::newRow("U+2028 stays UTF-8") << QByteArray("a\xe2\x80\xa8") << true
+                                        << QStringLiteral(u"a\u2028");
+  }
+  void decodes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+    QFETCH(QString, text);
+    const DecodedDocument doc = DecodeDocument(bytes.toStdString());
+    QCOMPARE(doc.encoding == TextEncoding::Utf8, utf8);
+    QCOMPARE(doc.text, text);
+  }
+
+  void roundTrips_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("every byte, not UTF-8") << Raw(AllBytes()) << Raw([] {
+      std::string s = AllBytes();
+      s.replace(13, 1, "\r\n");  // lone CR
+      s.replace(10, 1, "\r\n");  // lone LF
+      return s;
+    }());
+    QTest::newRow("bytes 128-255 as UTF-8") << QByteArray("\xc2\x80\xc3\xbf\xf0\x9f\x98\x80")
+                                            << QByteArray("\xc2\x80\xc3\xbf\xf0\x9f\x98\x80");
+    QTest::newRow("NUL and high bytes, 1252") << QByteArray("\0\xff\0\x81\r\n", 6)
+                                              << QByteArray("\0\xff\0\x81\r\n", 6);
+    QTest::newRow("lone LF and CR become CR LF") << QByteArray("a\nb\rc") << QByteArray("a\r\nb\r\nc");
+    QTest::newRow("final break kept") << QByteArray("a\n") << QByteArray("a\r\n");
+    QTest::newRow("BOM kept") << QByteArray("\xef\xbb\xbfx\r\n") << QByteArray("\xef\xbb\xbfx\r\n");
+    QTest::newRow("U+2029 bytes kept") << QByteArray("\xe2\x80\xa9") << QByteArray("\xe2\x80\xa9");
+  }
+  void roundTrips() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, written);
+    // The editor holds paragraph breaks as U+2029; encode what it would hold.
+    DecodedDocument doc = DecodeDocument(std::string(bytes.constData(), bytes.size()));
+    QString held = doc.text;
+    held.replace(QLatin1Char('\n'), QChar(0x2029));
+    QCOMPARE(Raw(EncodeDocument(held, doc.encoding)), written);
+  }
+
+  void windows1252CannotHoldEverything() {
+    QCOMPARE(Raw(EncodeDocument(QStringLiteral(u"aΩ😀b€"), TextEncoding::Windows1252)),
+             QByteArray("a??b\x80"));
+    QCOMPARE(Raw(EncodeDocument(QStringLiteral(u"aΩ😀b€"), TextEncoding::Utf8)),
+             QByteArray("a\xce\xa9\xf0\x9f\x98\x80" "b\xe2\x82\xac"));
+  }
+};
+
+class SettingsFileTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void path_data() {
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<QString>("ini");
+    QTest::newRow("no extension") << "/opt/tm/tallymaker" << "/opt/tm/tallymaker.INI";
+    QTest::newRow("dot in folder") << "/opt/a.b/run" << "/opt/a.b/run.INI";
+    QTest::newRow("extension replaced") << "/opt/tm/run.bin" << "/opt/tm/run.INI";
+    QTest::newRow("last dot counts") << "/opt/tm/run.x.bin" << "/opt/tm/run.x.INI";
+  }
+  void path() {
+    QFETCH(QString, exe);
+    QFETCH(QString, ini);
+    QCOMPARE(SettingsFilePath(exe), ini);
+  }
+
+  void reads_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("empty file") << QByteArray() << QByteArray("<default>");
+    QTest::newRow("plain") << QByteArray("[Font]\r\nName=Courier New\r\n") << QByteArray("Courier New");
+    QTest::newRow("present but empty") << QByteArray("[Font]\nName=\n") << QByteArray("");
+    QTest::newRow("case and spaces") << QByteArray("[ font ]\n  NAME  =  Times  \n")
+                                     << QByteArray("Times");
+    QTest::newRow("quoted") << QByteArray("[Font]\nName=\" Mono \"\n") << QByteArray(" Mono ");
+    QTest::newRow("other section") << QByteArray("[Other]\nName=x\n[Font]\nSize=3\n")
+                                   << QByteArray("<default>");
+    QTest::newRow("first of two") << QByteArray("[Font]\nName=a\nName=b\n") << QByteArray("a");
+    QTest::newRow("equals in value") << QByteArray("[Font]\nName=a=b") << QByteArray("a=b");
+  }
+  void reads() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, value);
+    QCOMPARE(Raw(ProfileValue(file.toStdString(), "Font", "Name", "<default>")), value);
+  }
+
+  void writes_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("new file") << QByteArray() << QByteArray("[Font]\r\nName=Arial\r\n");
+    QTest::newRow("replaces value only")
+        << QByteArray("; mine\n[Font]\nSize=9\nname = Old\n\n[X]\nName=keep\n")
+        << QByteArray("; mine\n[Font]\nSize=9\nName=Arial\n\n[X]\nName=keep\n");
+    QTest::newRow("adds key at end of section")
+        << QByteArray("[Font]\r\nSize=9\r\n\r\n[X]\r\n") << QByteArray("[Font]\r\nSize=9\r\nName=Arial\r\n\r\n[X]\r\n");
+    QTest::newRow("adds key at end of file") << QByteArray("[Font]") << QByteArray("[Font]\r\nName=Arial\r\n");
+    QTest::newRow("adds section") << QByteArray("[X]\na=1") << QByteArray("[X]\na=1\n[Font]\nName=Arial\n");
+  }
+  void writes() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QCOMPARE(Raw(WithProfileValue(before.toStdString(), "Font", "Name", "Arial")), after);
+  }
+
+  void writeFailsInReadOnlyFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("ro"));
+    QDir().mkdir(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString path = folder + QStringLiteral("/t.INI");
+    try {
+      WriteProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"), QStringLiteral("A"));
+      QFAIL("no failure");
+    } catch (const std::exception& e) {
+      QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Unable to write to ") + path);
+    }
+    QVERIFY(!QFile::exists(path));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+  }
+
+  void writeKeepsOtherKeysOnDisk() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.INI"));
+    WriteBytes(path, "[Window]\r\nTop=3\r\n");
+    WriteProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"), QStringLiteral(u"Ünï"));
+    QCOMPARE(Raw(ReadBytes(path)),
+             QByteArray("[Window]\r\nTop=3\r\n[Font]\r\nName=\xc3\x9cn\xc3\xaf\r\n"));
+    QCOMPARE(ReadProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"), QString()),
+             QStringLiteral(u"Ünï"));
+  }
+};
+
+class MenuMergeTest : public QObject {
+  Q_OBJECT
+ private:
+  using From = MergedEntry::From;
+  static QString Show(const std::vector<MergedEntry>& merged) {
+    QStringList out;
+    for (const auto& e : merged)
+      out << QStringLiteral("%1%2").arg(e.from == From::Frame ? 'F' : 'C').arg(e.index);
+    return out.join(QLatin1Char(' '));
+  }
+ private slots:
+  void merges_data() {
+    QTest::addColumn<std::vector<int>>("frame");
+    QTest::addColumn<std::vector<int>>("child");
+    QTest::addColumn<QString>("bar");
+    QTest::newRow("no child") << std::vector<int>{0, 9, 9} << std::vector<int>{} << "F0 F1 F2";
+    QTest::newRow("document window") << std::vector<int>{0, 9, 9} << std::vector<int>{0, 1, 1, 1, 1}
+                                     << "C0 C1 C2 C3 C4 F1 F2";
+    QTest::newRow("child replaces a later group") << std::vector<int>{0, 9, 9}
+                                                  << std::vector<int>{9} << "F0 C0";
+    QTest::newRow("groups ascend whatever the order") << std::vector<int>{9, 0}
+                                                      << std::vector<int>{5, 1} << "F1 C1 C0 F0";
+    QTest::newRow("shared group shows the child's only")
+        << std::vector<int>{2, 2, 2} << std::vector<int>{2} << "C0";
+  }
+  void merges() {
+    QFETCH(std::vector<int>, frame);
+    QFETCH(std::vector<int>, child);
+    QFETCH(QString, bar);
+    QCOMPARE(Show(MergeMenuBars(frame, child)), bar);
+  }
+};
+
+class FileDialogSettingsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void filters() {
+    QCOMPARE(QtNameFilters(QStringLiteral(
+                 "Text files (*.txt)|*.txt|Internet documents (*.htm,*.html)|*.htm,*.html|All files|*.*")),
+             QStringList({"Text files (*.txt)", "Internet documents (*.htm *.html)", "All files (*)"}));
+    QCOMPARE(QtNameFilters(QStringLiteral(
+                 "Plain text files (*.txt)|*.txt|Internet documents|*.htm,*.html|All files|*.*")),
+             QStringList({"Plain text files (*.txt)", "Internet documents (*.htm *.html)", "All files (*)"}));
+  }
+  void suffixes() {
+    QCOMPARE(DefaultSuffix(QStringLiteral("*.txt")), QStringLiteral("txt"));
+    QCOMPARE(DefaultSuffix(QStringLiteral("txt")), QStringLiteral("txt"));
+    QCOMPARE(DefaultSuffix(QStringLiteral("*.*")), QString());
+  }
+  void openAddsSuffixOnlyWhenThatFileExists() {
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath(QStringLiteral("a.txt")), "x");
+    WriteBytes(dir.filePath(QStringLiteral("b")), "x");
+    const QString txt = QStringLiteral("txt");
+    QCOMPARE(WithDefaultSuffixIfMissing(dir.filePath("a"), txt), dir.filePath("a.txt"));
+    QCOMPARE(WithDefaultSuffixIfMissing(dir.filePath("b"), txt), dir.filePath("b"));
+    QCOMPARE(WithDefaultSuffixIfMissing(dir.filePath("c"), txt), dir.filePath("c"));
+  }
+  void readOnlyTargets() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("f"));
+    WriteBytes(file, "x");
+    QVERIFY(!IsReadOnlyTarget(file));
+    QVERIFY(!IsReadOnlyTarget(dir.filePath(QStringLiteral("new"))));
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    QVERIFY(IsReadOnlyTarget(file));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QVERIFY(IsReadOnlyTarget(dir.filePath(QStringLiteral("new"))));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+  }
+};
+
+class ErrorBoxTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void fullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Cannot open file x" << "Cannot open file x.";
+    QTest::newRow("digit") << "Value 7" << "Value 7.";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("parenthesis") << "Oops (twice)" << "Oops (twice)";
+    QTest::newRow("question mark") << "Why?" << "Why?.";
+    QTest::newRow("empty") << "" << "";
+  }
+  void fullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(ErrorBoxText(message), shown);
+  }
+
+  void guardShowsWhatEscapes() {
+    tally::test::ShellFixture f;
+    QVERIFY(!Application().Guard([] { throw std::runtime_error("Cannot create file a.txt"); }));
+    QVERIFY(Application().Guard([] {}));
+    const auto errors = f.dialogs.AskedOf(tally::test::ScriptedDialogs::Kind::Error);
+    QCOMPARE(static_cast<int>(errors.size()), 1);
+    QCOMPARE(errors[0].caption, QStringLiteral("Tallymaker 1.0"));
+    QCOMPARE(errors[0].text, QStringLiteral("Cannot create file a.txt."));
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  DocumentCodecTest codec;
+  SettingsFileTest settings;
+  MenuMergeTest merge;
+  FileDialogSettingsTest fileDialogs;
+  ErrorBoxTest errorBox;
+  return RunSuites(argc, argv, {&codec, &settings, &merge, &fileDialogs, &errorBox});
+}
+
+#include "platform_tests.moc"
