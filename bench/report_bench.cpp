@@ -53,6 +53,27 @@ void BM_Search(benchmark::State& state) {
 BENCHMARK(BM_Search)->Arg(64)->Arg(0)->Arg(-5)->Arg(2000000000)->ArgName("target")
     ->Unit(benchmark::kMillisecond);
 
+// A rule of negative value: the sums fall as well as rise, and the search takes the
+// stack of prefix-sum records instead of two running sums.
+void BM_SearchNegativeRule(benchmark::State& state) {
+  std::string rules(tally::DefaultRulesText());
+  rules.replace(rules.find("e=5"), 3, "e=-5");
+  const tally::RuleTable table = tally::BuildRuleTable(rules);
+  const tally::Collation collation(tally::TextEncoding::Utf8, "");
+  const auto target = static_cast<int32_t>(state.range(0));
+  std::size_t entries = 0;
+  for (auto _ : state) {
+    auto report = tally::SearchReport(Lines(), 0, false, "/texts/english.txt", table, target,
+                                      collation);
+    entries = report.size();
+    benchmark::DoNotOptimize(report.data());
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
+}
+BENCHMARK(BM_SearchNegativeRule)->Arg(64)->Arg(2000000000)->ArgName("target")
+    ->Unit(benchmark::kMillisecond);
+
 // Writing the plain Calculate report as "results.txt" holds it.
 void BM_CalculateReportBytes(benchmark::State& state) {
   auto report = tally::CalculateReport(Lines(), 0, false, "/texts/english.txt", DefaultRules());

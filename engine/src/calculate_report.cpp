@@ -7,6 +7,23 @@ namespace tally {
 
 namespace {
 
+// "[", the decimal text of value and "]" in one append.
+void AppendBracketed(std::string& out, int32_t value) {
+  char buf[16];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  *--p = ']';
+  uint32_t magnitude =
+      value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
+  *--p = '[';
+  out.append(p, end);
+}
+
 void AppendText(std::string& out, std::string_view text, bool html) {
   if (html) {
     AppendHtmlEscaped(out, text);
@@ -34,16 +51,10 @@ std::vector<std::string> CalculateReport(const std::vector<std::string_view>& li
       lineTotal = WrapAdd(lineTotal, value);
       documentTotal = WrapAdd(documentTotal, value);
       AppendText(entry, word, html);
-      if (value >= 1) {
-        entry += '[';
-        AppendDecimal(entry, value);
-        entry += ']';
-      }
+      if (value >= 1) AppendBracketed(entry, value);
       entry += ' ';
     });
-    entry += '[';
-    AppendDecimal(entry, lineTotal);
-    entry += ']';
+    AppendBracketed(entry, lineTotal);
     if (html) report.emplace_back("<P>");
     report.push_back(std::move(entry));
     if (html) report.emplace_back("</P>");

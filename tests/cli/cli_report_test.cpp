@@ -131,8 +131,8 @@ TEST_F(CliReport, HtmlShowsTheDocumentAsWritten) {
 
 TEST_F(CliReport, MissingRulesFileWritesTheDefaultAndGivesNoReport) {
   fs::remove("rules.txt");
-  for (const std::vector<std::string> args : {std::vector<std::string>{"calculate", "cat.txt"},
-                                              {"search", "64", "-o", "out.txt", "cat.txt"}}) {
+  for (const auto& args : {std::vector<std::string>{"calculate", "cat.txt"},
+                           {"search", "64", "-o", "out.txt", "cat.txt"}}) {
     Result r = Call(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");

@@ -75,6 +75,8 @@ TEST(CalculateReport, TotalsWrapAt32Bits) {
   EXPECT_EQ(Calculate({"a a", "a"}, 0, false, "a=2147483647"),
             (Lines{"a[2147483647] a[2147483647] [-2]", "a[2147483647] [2147483647]",
                    "Document Total: 2147483645"}));
+  EXPECT_EQ(Calculate({"a b"}, 0, false, "a=2147483647\nb=1\n"),
+            (Lines{"a[2147483647] b[1] [-2147483648]", "Document Total: -2147483648"}));
 }
 
 TEST(CalculateReport, AFailingValueStopsTheReport) {

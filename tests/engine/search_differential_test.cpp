@@ -11,6 +11,8 @@
 #include "tally/report.h"
 #include "tally/rule_table.h"
 #include "tally/search.h"
+#include "tally/text_value.h"
+#include "tally/word_split.h"
 
 namespace tally {
 namespace {
@@ -151,12 +153,22 @@ Outcome Capture(F f) {
   return o;
 }
 
+int32_t AboveEveryRun(const std::vector<std::string_view>& lines, const RuleTable& table) {
+  int64_t sum = 1;
+  try {
+    for (const std::string& word : SplitDocumentWords(lines))
+      sum += std::abs(static_cast<int64_t>(TextValue(word, table)));
+  } catch (const Error&) {
+  }
+  return static_cast<int32_t>(std::min<int64_t>(sum, kMax));
+}
+
 TEST(SearchDifferential, ReportsMatchTheLiteralSearchOnRandomDocuments) {
   std::mt19937 rng(7031);
   const Collation utf8(TextEncoding::Utf8, "");
   const Collation ansi(TextEncoding::Windows1252, "");
   int nonEmpty = 0;
-  for (int round = 0; round < 1500; ++round) {
+  for (int round = 0; round < 3000; ++round) {
     std::vector<std::string> text(rng() % 6);
     for (auto& line : text) line = RandomLine(rng);
     const std::vector<std::string_view> lines(text.begin(), text.end());
@@ -165,8 +177,9 @@ TEST(SearchDifferential, ReportsMatchTheLiteralSearchOnRandomDocuments) {
     const bool html = rng() % 2 == 0;
     const Collation& collation = rng() % 2 == 0 ? utf8 : ansi;
 
-    // Targets from the document's own word values, so that runs are found.
-    std::vector<int32_t> pool = {0, -1, 1, 5, kMax, kMin};
+    // Small targets, so that runs are found, and the edges: 0, negative, the extremes,
+    // and one above the sum of every run of the document.
+    std::vector<int32_t> pool = {0, -1, 1, 5, kMax, kMax - 1, kMin, AboveEveryRun(lines, table)};
     for (std::size_t i = 0; i < 4; ++i) pool.push_back(static_cast<int32_t>(rng() % 60) - 5);
     const int32_t target = pool[rng() % pool.size()];
 
@@ -181,7 +194,7 @@ TEST(SearchDifferential, ReportsMatchTheLiteralSearchOnRandomDocuments) {
     ASSERT_EQ(fast, literal) << "round " << round;
     if (fast.report.size() > (html ? 3u : 0u)) ++nonEmpty;
   }
-  EXPECT_GT(nonEmpty, 300);
+  EXPECT_GT(nonEmpty, 400);
 }
 
 }  // namespace

@@ -21,12 +21,16 @@ void ForEachLineWord(std::string_view part, Visit&& visit) {
   // Spaces act as commas here, so the blanks that remain are the bytes 1 to 31.
   auto blank = [](char c) { return static_cast<unsigned char>(c) < 32; };
   auto separator = [](char c) { return c == ' ' || c == ','; };
+  // Bytes above the comma end no word: one comparison passes over most of a word.
+  auto endsWord = [&](char c) {
+    return static_cast<unsigned char>(c) <= ',' && (blank(c) || separator(c));
+  };
   const std::size_t n = part.size();
   std::size_t i = 0;
   while (i < n && blank(part[i])) ++i;
   while (i < n) {
     const std::size_t start = i;
-    while (i < n && !blank(part[i]) && !separator(part[i])) ++i;
+    while (i < n && !endsWord(part[i])) ++i;
     visit(part.substr(start, i - start));
     while (i < n && blank(part[i])) ++i;
     if (i < n && separator(part[i])) {
