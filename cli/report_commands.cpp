@@ -60,8 +60,11 @@ void Deliver(const std::vector<std::string>& report, const ReportOptions& option
     WriteReport(report, *options.output);
     return;
   }
-  const std::string bytes = ReportBytes(report);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // Line by line: the same bytes as ReportBytes without a second copy of a large report.
+  for (const std::string& line : report) {
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.write("\r\n", 2);
+  }
 }
 
 }  // namespace
