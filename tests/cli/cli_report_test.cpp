@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "commands.h"
+#include "cli_call.h"
 #include "tally/rule_table.h"
 #include "temp_dir.h"
 
@@ -14,18 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempCurrentDir;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result Call(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  int status = Dispatch(args, Io{in, out, err});
-  return {status, out.str(), err.str()};
-}
+using Result = CallResult;
 
 // A folder with the default rules and the worked examples' document.
 class CliReport : public ::testing::Test {

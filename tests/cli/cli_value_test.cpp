@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "commands.h"
+#include "cli_call.h"
 #include "tally/rule_table.h"
 #include "temp_dir.h"
 
@@ -12,18 +12,7 @@ namespace {
 
 using testing::TempCurrentDir;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Result Call(const std::vector<std::string>& args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  int status = Dispatch(args, Io{in, out, err});
-  return {status, out.str(), err.str()};
-}
+using Result = CallResult;
 
 TEST(CliValue, ValuesArgumentsJoinedBySpaces) {
   TempCurrentDir dir;
