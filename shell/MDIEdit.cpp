@@ -78,7 +78,15 @@ TEditForm::TEditForm(platform::WindowOwner* owner) {
   noIcon.fill(Qt::transparent);
   setWindowIcon(QIcon(noIcon));
 
-  auto selectionChange = [this] { Application().Guard([&] { EditorSelectionChange(Editor); }); };
+  // Qt reports a moved caret and a changed selection apart; the handler runs once for
+  // each new selection.
+  auto selectionChange = [this] {
+    const QTextCursor cursor = Editor->textCursor();
+    if (cursor.anchor() == selectionAnchor_ && cursor.position() == selectionPosition_) return;
+    selectionAnchor_ = cursor.anchor();
+    selectionPosition_ = cursor.position();
+    Application().Guard([&] { EditorSelectionChange(Editor); });
+  };
   connect(Editor, &QPlainTextEdit::selectionChanged, this, selectionChange);
   connect(Editor, &QPlainTextEdit::cursorPositionChanged, this, selectionChange);
 
@@ -147,7 +155,9 @@ void TEditForm::BuildMenus() {
   Paste2 = AddItem(PopupMenu1, "Paste2", QStringLiteral("&Paste"));
   Editor->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Editor, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(Editor->mapToGlobal(at)); });
+          [this](const QPoint& at) {
+            Application().Guard([&] { PopupMenu1->popup(Editor->mapToGlobal(at)); });
+          });
 
   OnClick(New1, this, &TEditForm::New1Click);
   OnClick(Open1, this, &TEditForm::Open1Click);
@@ -199,16 +209,20 @@ void TEditForm::FormCreate(QObject*) {
 void TEditForm::OpenFile(const QString& name) {
   FileName = name;
   SetCaption(platform::FileNamePart(name));
-  const std::string bytes = ReadFileBytes(platform::LocalPath(name));
-  platform::DecodedDocument doc = platform::DecodeDocument(bytes);
-  Editor->LoadText(doc.text);
-  encoding_ = doc.encoding;
+  ReadDocumentFile(name);
   Editor->moveCursor(QTextCursor::Start);
   Editor->SetModified(false);
 }
 
+void TEditForm::ReadDocumentFile(const QString& name) {
+  const std::string bytes = ReadFileBytes(platform::LocalPath(name));
+  platform::DecodedDocument doc = platform::DecodeDocument(bytes);
+  Editor->LoadText(doc.text);
+  Editor->SetEncoding(doc.encoding);
+}
+
 std::string TEditForm::DocumentBytes() const {
-  return platform::EncodeDocument(Editor->RawText(), encoding_);
+  return platform::EncodeDocument(Editor->RawText(), Editor->Encoding());
 }
 
 std::vector<std::string> TEditForm::Lines() const {

@@ -77,11 +77,17 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   // "Cannot open file %s" after FileName and the caption have taken the name.
   void OpenFile(const QString& name);
 
+  // Reads a document file into the Editor, replacing the whole text; the window takes
+  // the file's encoding. FileName, the caption and the caret stay as they are. Fails with
+  // "Cannot open file %s".
+  void ReadDocumentFile(const QString& name);
+
   // The document as its file holds it: the window's encoding, every line break CR LF.
   std::string DocumentBytes() const;
-  // The document's lines in the window's encoding, without their breaks.
+  // The document's lines (not display lines, whatever the word wrap) in the window's
+  // encoding, without their breaks.
   std::vector<std::string> Lines() const;
-  TextEncoding Encoding() const { return encoding_; }
+  TextEncoding Encoding() const { return Editor->Encoding(); }
 
   // Runs the close query of this window and then of every window it owns, at any depth,
   // that has unsaved changes. True when all of them agree to close.
@@ -126,8 +132,9 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void BuildMenus();
   void SetCaption(const QString& caption);
 
-  TextEncoding encoding_ = TextEncoding::Utf8;
   platform::OwnedWindows owned_;
+  int selectionAnchor_ = 0;
+  int selectionPosition_ = 0;
 };
 
 }  // namespace tally::shell

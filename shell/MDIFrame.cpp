@@ -68,11 +68,14 @@ TFrameForm::TFrameForm() {
   OnClick(Cascade1, this, &TFrameForm::Cascade1Click);
   OnClick(Arrangeicons1, this, &TFrameForm::Arrangeicons1Click);
   OnClick(About1, this, &TFrameForm::About1Click);
-  connect(Window1, &QMenu::aboutToShow, this,
-          [this] { platform::RebuildWindowList(Window1, designedWindowItems_, ClientArea); });
+  connect(Window1, &QMenu::aboutToShow, this, [this] {
+    Application().Guard(
+        [&] { platform::RebuildWindowList(Window1, designedWindowItems_, ClientArea); });
+  });
 
   menuBar()->setNativeMenuBar(false);
-  connect(ClientArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuBar(); });
+  connect(ClientArea, &QMdiArea::subWindowActivated, this,
+          [this] { Application().Guard([&] { UpdateMenuBar(); }); });
   UpdateMenuBar();
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -51,6 +51,11 @@ std::array<unsigned char, 0x10000> Build1252Reverse() {
   return table;
 }
 
+const std::array<unsigned char, 0x10000>& Reverse1252() {
+  static const auto reverse = Build1252Reverse();
+  return reverse;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -72,7 +77,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 constexpr bool IsBreakChar(char16_t c) { return c == u'\n' || c == 0x2029; }
 
 std::string EncodeWindows1252(const char16_t* p, qsizetype n) {
-  static const auto reverse = Build1252Reverse();
+  const auto& reverse = Reverse1252();
   std::string out;
   out.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(n) / 16);
   for (qsizetype i = 0; i < n; ++i) {
@@ -114,6 +119,23 @@ std::string EncodeUtf8(const char16_t* p, qsizetype n) {
 }
 
 }  // namespace
+
+QString Representable(const QString& text, TextEncoding encoding) {
+  if (encoding != TextEncoding::Windows1252) return text;
+  const auto& reverse = Reverse1252();
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c == 0 || IsBreakChar(c) || c == u'\r' || reverse[c] != 0) {
+      out.append(QChar(c));
+      continue;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+    out.append(QLatin1Char('?'));
+  }
+  return out;
+}
 
 DecodedDocument DecodeDocument(std::string_view bytes) {
   DecodedDocument doc;

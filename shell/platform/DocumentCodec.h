@@ -23,4 +23,8 @@ DecodedDocument DecodeDocument(std::string_view bytes);
 // become CR LF. A character that Windows-1252 cannot hold is written as '?'.
 std::string EncodeDocument(const QString& text, TextEncoding encoding);
 
+// The text with every character that the encoding cannot hold replaced by '?', as
+// EncodeDocument would write it. Line breaks stay.
+QString Representable(const QString& text, TextEncoding encoding);
+
 }  // namespace tally::platform

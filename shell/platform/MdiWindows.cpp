@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "platform/Application.h"
+
 namespace tally::platform {
 
 void RebuildWindowList(QMenu* windowMenu, int designed, QMdiArea* area) {
@@ -30,9 +32,11 @@ void RebuildWindowList(QMenu* windowMenu, int designed, QMdiArea* area) {
     entry->setChecked(w == active);
     QPointer<QMdiSubWindow> target(w);
     QObject::connect(entry, &QAction::triggered, area, [area, target] {
-      if (!target) return;
-      if (target->isMinimized()) target->showNormal();
-      area->setActiveSubWindow(target);
+      Application().Guard([&] {
+        if (!target) return;
+        if (target->isMinimized()) target->showNormal();
+        area->setActiveSubWindow(target);
+      });
     });
   }
 }

@@ -8,6 +8,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "platform/DocumentCodec.h"
+
 namespace tally::platform {
 
 namespace {
@@ -74,7 +76,7 @@ int TPlainEditor::Room() const {
 
 void TPlainEditor::keyPressEvent(QKeyEvent* event) {
   const int added = isReadOnly() ? 0 : InsertedByKey(event);
-  if (added > 0 && added > Room()) {
+  if (added > 0 && (added > Room() || Representable(event->text(), encoding_) != event->text())) {
     event->accept();
     QApplication::beep();
     return;
@@ -83,18 +85,23 @@ void TPlainEditor::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPlainEditor::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty() && event->commitString().size() > Room()) {
-    QInputMethodEvent trimmed(event->preeditString(), event->attributes());
-    QPlainTextEdit::inputMethodEvent(&trimmed);
-    QApplication::beep();
+  const QString commit = event->commitString();
+  if (commit.isEmpty()) {
+    QPlainTextEdit::inputMethodEvent(event);
     return;
   }
-  QPlainTextEdit::inputMethodEvent(event);
+  QInputMethodEvent adjusted(event->preeditString(), event->attributes());
+  if (commit.size() <= Room())
+    adjusted.setCommitString(Representable(commit, encoding_), event->replacementStart(),
+                             event->replacementLength());
+  else
+    QApplication::beep();
+  QPlainTextEdit::inputMethodEvent(&adjusted);
 }
 
 void TPlainEditor::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || !source || !source->hasText()) return;
-  QString text = NormalizedBreaks(source->text());
+  QString text = Representable(NormalizedBreaks(source->text()), encoding_);
   const int room = Room();
   if (text.size() > room) {
     if (room <= 0) {

@@ -1,6 +1,9 @@
 #pragma once
-// The document editor: a plain-text control with a text limit for typing and pasting.
+// The document editor: a plain-text control with a text limit for typing and pasting,
+// holding only what the document's encoding can write.
 #include <QPlainTextEdit>
+
+#include "tally/encoding.h"
 
 namespace tally::platform {
 
@@ -26,6 +29,11 @@ class TPlainEditor : public QPlainTextEdit {
   bool Modified() const;
   void SetModified(bool modified);
 
+  // The encoding of the document's file. Typing a character that it cannot hold does
+  // nothing; pasted text holds '?' in its place, as the file would.
+  TextEncoding Encoding() const { return encoding_; }
+  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+
   bool WordWrap() const;
   // Word wrap on shows the vertical scroll bar only; off shows both.
   void SetWordWrap(bool on);
@@ -40,6 +48,7 @@ class TPlainEditor : public QPlainTextEdit {
   int Room() const;
 
   int textLimit_ = 9000000;
+  TextEncoding encoding_ = TextEncoding::Utf8;
 };
 
 }  // namespace tally::platform

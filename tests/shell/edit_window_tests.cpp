@@ -1,6 +1,7 @@
 // The document window: creation, files, saving, closing, ownership, word wrap, text limit.
 #include <QClipboard>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QtTest>
 #include <csignal>
@@ -16,6 +17,16 @@ using shell::TEditForm;
 
 namespace {
 QByteArray Raw(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Key presses that carry any text, one character each (QTest's only know ASCII).
+void Type(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+  }
+}
 }  // namespace
 
 class EditWindowTest : public QObject {
@@ -185,9 +196,8 @@ class EditWindowTest : public QObject {
     TEditForm* w = f->frame->DocumentWindows().value(0);
     const QString text = QString(QStringLiteral("new line\n")).repeated(500);
     w->Editor->insertPlainText(text);
-    std::string newBytes = text.toStdString();
-    for (std::size_t at = 0; (at = newBytes.find('\n', at)) != std::string::npos; at += 2)
-      newBytes.insert(at, "\r");
+    std::string newBytes;
+    for (int i = 0; i < 500; ++i) newBytes += "new line\r\n";
     w->FileName = saveAs;
 
     if (setup == QLatin1String("readonly-file")) QFile::setPermissions(target, QFileDevice::ReadOwner);
@@ -300,6 +310,7 @@ class EditWindowTest : public QObject {
     QVERIFY(owner->close());
     ProcessDeletions();
     QVERIFY(!o && !c && !u && !g);
+    QCOMPARE(f->frame->menuBar()->actions().value(0), f->frame->File1->menuAction());
     QStringList questions;
     for (const auto& q : f->dialogs.AskedOf(ScriptedDialogs::Kind::Confirm)) questions << q.text;
     QCOMPARE(questions, QStringList({"Save changes to rules.txt?", "Save changes to rules.txt?",
@@ -363,6 +374,26 @@ class EditWindowTest : public QObject {
     QTest::keyClick(w->Editor, Qt::Key_Backspace);
     QTest::keyClick(w->Editor, Qt::Key_Z);
     QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy12z"));
+  }
+
+  // What the user sees in a Windows-1252 document is what its file gets.
+  void windows1252DocumentTakesOnlyWhatItCanWrite() {
+    WriteBytes(f->Path("old.txt"), "caf\xe9 ");
+    TEditForm* w = Open("old.txt");
+    QCOMPARE(w->Encoding(), TextEncoding::Windows1252);
+    w->Editor->moveCursor(QTextCursor::End);
+    Type(w->Editor, QStringLiteral(u"Ωé"));
+    QGuiApplication::clipboard()->setText(QStringLiteral(u"xΩ😀y"));
+    w->Editor->paste();
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"café éx??y"));
+    w->Save1Click(nullptr);
+    QCOMPARE(Raw(ReadBytes(f->Path("old.txt"))), QByteArray("caf\xe9 \xe9x??y"));
+
+    f->frame->New1Click(nullptr);
+    TEditForm* fresh = f->frame->DocumentWindows().value(0);
+    Type(fresh->Editor, QStringLiteral(u"Ω"));
+    fresh->Editor->paste();
+    QCOMPARE(Raw(fresh->DocumentBytes()), QByteArray("\xce\xa9x\xce\xa9\xf0\x9f\x98\x80y"));
   }
 
   void aFileBeyondTheLimitLoadsWhole() {

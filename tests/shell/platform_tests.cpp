@@ -89,6 +89,12 @@ class DocumentCodecTest : public QObject {
     QCOMPARE(Raw(EncodeDocument(held, doc.encoding)), written);
   }
 
+  void representableMatchesWhatIsWritten() {
+    const QString text = QStringLiteral(u"aΩ😀\nb€\u0081") + QChar(0);
+    QCOMPARE(Representable(text, TextEncoding::Windows1252), QStringLiteral(u"a??\nb€\u0081") + QChar(0));
+    QCOMPARE(Representable(text, TextEncoding::Utf8), text);
+  }
+
   void windows1252CannotHoldEverything() {
     QCOMPARE(Raw(EncodeDocument(QStringLiteral(u"aΩ😀b€"), TextEncoding::Windows1252)),
              QByteArray("a??b\x80"));
