@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
-#include <QMenu>
 #include <QIcon>
+#include <QMenu>
 #include <QPixmap>
 #include <QStyle>
 #include <stdexcept>
@@ -230,6 +230,10 @@ std::vector<std::string> TEditForm::Lines() const {
   std::vector<std::string> lines;
   for (std::string_view line : SplitLines(bytes)) lines.emplace_back(line);
   return lines;
+}
+
+std::string TEditForm::SelectedBytes() const {
+  return platform::EncodeDocument(Editor->textCursor().selectedText(), Editor->Encoding());
 }
 
 void TEditForm::New1Click(QObject* Sender) { FrameForm->New1Click(Sender); }

@@ -87,6 +87,8 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   // The document's lines (not display lines, whatever the word wrap) in the window's
   // encoding, without their breaks.
   std::vector<std::string> Lines() const;
+  // The selected text in the window's encoding, line breaks as CR LF.
+  std::string SelectedBytes() const;
   TextEncoding Encoding() const { return Editor->Encoding(); }
 
   // Runs the close query of this window and then of every window it owns, at any depth,

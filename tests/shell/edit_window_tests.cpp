@@ -80,6 +80,17 @@ class EditWindowTest : public QObject {
     QCOMPARE(Raw(w->DocumentBytes()), QByteArray("one\r\ntwo\r\nthree"));
   }
 
+  void selectedTextReachesTheEngineAsFileBytes() {
+    WriteBytes(f->Path("sel.txt"), std::string("ab\xa0\0c\nd\xe9", 8));
+    TEditForm* w = Open("sel.txt");
+    QTextCursor c = w->Editor->textCursor();
+    c.setPosition(1);
+    c.setPosition(7, QTextCursor::KeepAnchor);
+    w->Editor->setTextCursor(c);
+    QCOMPARE(Raw(w->SelectedBytes()), QByteArray("b\xa0\0c\r\nd", 7));
+    QCOMPARE(w->Lines(), (std::vector<std::string>{std::string("ab\xa0\0c", 5), "d\xe9"}));
+  }
+
   void openMissingFileKeepsWindowAndName() {
     TEditForm* w = Open("nothere.txt");
     QVERIFY(w);
