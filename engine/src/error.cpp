@@ -3,8 +3,11 @@
 namespace tally {
 
 std::string FormatMessage(std::string_view pattern, std::string_view arg) {
-  std::string out(pattern);
-  if (auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, arg);
+  const auto at = pattern.find("%s");
+  if (at == std::string_view::npos) return std::string(pattern);
+  std::string out;
+  out.reserve(pattern.size() + arg.size());
+  out.append(pattern.substr(0, at)).append(arg).append(pattern.substr(at + 2));
   return out;
 }
 
