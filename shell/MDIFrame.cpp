@@ -14,7 +14,7 @@
 #include "platform/Events.h"
 #include "platform/MdiWindows.h"
 #include "platform/SettingsFile.h"
-#include "tally/integer_text.h"
+#include "tally/report.h"
 
 namespace tally::shell {
 
@@ -138,7 +138,7 @@ void TFrameForm::AskIgnoreColumns() {
     ColumnStart = 0;
     return;
   }
-  ColumnStart = WrapAdd(ParseIntegerOr(entry->toStdString(), 0), 1);
+  ColumnStart = ColumnStartFromEntry(entry->toStdString());
 }
 
 QList<TEditForm*> TFrameForm::DocumentWindows() const {

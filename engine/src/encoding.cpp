@@ -76,7 +76,13 @@ bool IsValidUtf8(std::string_view bytes) {
 }
 
 TextEncoding DetectEncoding(std::string_view bytes) {
-  return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+  // The editor turns U+2029, U+FDD0 and U+FDD1 into paragraph breaks, so a file holding
+  // them could not come back byte for byte as UTF-8; every byte survives as Windows-1252.
+  constexpr std::string_view kBreaking[] = {"\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91"};
+  if (!IsValidUtf8(bytes)) return TextEncoding::Windows1252;
+  for (std::string_view s : kBreaking)
+    if (bytes.find(s) != std::string_view::npos) return TextEncoding::Windows1252;
+  return TextEncoding::Utf8;
 }
 
 char32_t Windows1252ToUnicode(unsigned char byte) {

@@ -6,18 +6,6 @@ namespace tally::platform {
 
 namespace {
 
-// QTextDocument turns these into paragraph breaks when they are inserted, so a file that
-// holds them cannot come back byte for byte through the editor as UTF-8.
-constexpr std::string_view kBreakingSequences[] = {"\xE2\x80\xA9", "\xEF\xB7\x90",
-                                                   "\xEF\xB7\x91"};
-
-bool FitsEditorAsUtf8(std::string_view bytes) {
-  if (!IsValidUtf8(bytes)) return false;
-  for (std::string_view s : kBreakingSequences)
-    if (bytes.find(s) != std::string_view::npos) return false;
-  return true;
-}
-
 QString Utf8Text(std::string_view bytes) {
   // QString::fromUtf8 drops a leading byte-order mark; the document keeps it.
   constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -139,7 +127,7 @@ QString Representable(const QString& text, TextEncoding encoding) {
 
 DecodedDocument DecodeDocument(std::string_view bytes) {
   DecodedDocument doc;
-  if (FitsEditorAsUtf8(bytes)) {
+  if (DetectEncoding(bytes) == TextEncoding::Utf8) {
     doc = {Utf8Text(bytes), TextEncoding::Utf8};
   } else {
     doc = {Windows1252Text(bytes), TextEncoding::Windows1252};

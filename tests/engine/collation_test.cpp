@@ -32,6 +32,14 @@ TEST(Encoding, ValidUtf8) {
   }
 }
 
+TEST(Encoding, TextTheEditorWouldBreakCountsAsWindows1252) {
+  for (const char* bytes : {"a\xE2\x80\xA9z", "\xEF\xB7\x90", "x\xEF\xB7\x91"}) {
+    EXPECT_TRUE(IsValidUtf8(bytes));
+    EXPECT_EQ(DetectEncoding(bytes), TextEncoding::Windows1252) << bytes;
+  }
+  EXPECT_EQ(DetectEncoding("\xE2\x80\xA8"), TextEncoding::Utf8);  // U+2028 stays
+}
+
 TEST(Encoding, Windows1252MapsEveryByte) {
   EXPECT_EQ(Windows1252ToUnicode('a'), U'a');
   EXPECT_EQ(Windows1252ToUnicode(0x80), U'\u20AC');

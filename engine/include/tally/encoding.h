@@ -11,6 +11,8 @@ enum class TextEncoding { Utf8, Windows1252 };
 bool IsValidUtf8(std::string_view bytes);
 
 // A window shows a file as UTF-8 when its bytes are valid UTF-8, otherwise as Windows-1252.
+// Valid UTF-8 that holds U+2029, U+FDD0 or U+FDD1 counts as Windows-1252 too: the editor
+// would turn those characters into line breaks.
 TextEncoding DetectEncoding(std::string_view bytes);
 
 // Windows-1252 with every byte mapped: the five bytes the code page leaves undefined
