@@ -6,6 +6,7 @@
 
 #include "literal_reference.h"
 #include "literal_search.h"
+#include "outcome.h"
 #include "tally/collation.h"
 #include "tally/error.h"
 #include "tally/report.h"
@@ -136,22 +137,7 @@ std::string RandomRules(std::mt19937& rng) {
   }
 }
 
-struct Outcome {
-  std::vector<std::string> report;
-  std::string failure;
-  bool operator==(const Outcome&) const = default;
-};
-
-template <typename F>
-Outcome Capture(F f) {
-  Outcome o;
-  try {
-    o.report = f();
-  } catch (const Error& e) {
-    o.failure = e.what();
-  }
-  return o;
-}
+using testing::Capture;
 
 int32_t AboveEveryRun(const std::vector<std::string_view>& lines, const RuleTable& table) {
   int64_t sum = 1;
@@ -183,16 +169,16 @@ TEST(SearchDifferential, ReportsMatchTheLiteralSearchOnRandomDocuments) {
     for (std::size_t i = 0; i < 4; ++i) pool.push_back(static_cast<int32_t>(rng() % 60) - 5);
     const int32_t target = pool[rng() % pool.size()];
 
-    Outcome fast = Capture([&] {
+    auto fast = Capture([&] {
       return SearchReport(lines, columnStart, html, "Untitled", table, target, collation);
     });
-    Outcome literal = Capture([&] {
+    auto literal = Capture([&] {
       return reference::LiteralSearchReport(lines, columnStart, html, "Untitled",
                                             table.RuleKeys(), table.RuleValues(), target,
                                             collation);
     });
     ASSERT_EQ(fast, literal) << "round " << round;
-    if (fast.report.size() > (html ? 3u : 0u)) ++nonEmpty;
+    if (fast.result.size() > (html ? 3u : 0u)) ++nonEmpty;
   }
   EXPECT_GT(nonEmpty, 400);
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "literal_reference.h"
+#include "outcome.h"
 #include "tally/error.h"
 #include "tally/integer_text.h"
 #include "tally/rule_table.h"
@@ -48,24 +49,7 @@ std::string RandomRulesFile(std::mt19937& rng) {
   return file;
 }
 
-struct Outcome {
-  bool failed = false;
-  std::string message;
-  int32_t value = 0;
-  bool operator==(const Outcome&) const = default;
-};
-
-template <typename F>
-Outcome Capture(F f) {
-  Outcome o;
-  try {
-    o.value = f();
-  } catch (const Error& e) {
-    o.failed = true;
-    o.message = e.what();
-  }
-  return o;
-}
+using testing::Capture;
 
 TEST(TextValueDifferential, CompiledMatcherEqualsLiteralWalk) {
   std::mt19937 rng(20261215);
@@ -74,12 +58,12 @@ TEST(TextValueDifferential, CompiledMatcherEqualsLiteralWalk) {
     RuleTable table = BuildRuleTable(RandomRulesFile(rng));
     for (int t = 0; t < 40; ++t) {
       std::string text = RandomBytes(rng, rng() % 60);
-      Outcome fast = Capture([&] { return TextValue(text, table); });
-      Outcome literal = Capture([&] {
+      auto fast = Capture([&] { return TextValue(text, table); });
+      auto literal = Capture([&] {
         return reference::LiteralTextValue(text, table.RuleKeys(), table.RuleValues());
       });
       ASSERT_EQ(fast, literal) << "text '" << text << "' round " << round;
-      failures += fast.failed;
+      failures += !fast.failure.empty();
       ++checks;
     }
   }
