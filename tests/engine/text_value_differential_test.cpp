@@ -24,7 +24,7 @@ std::string RandomBytes(std::mt19937& rng, std::size_t length) {
 
 std::string RandomValueText(std::mt19937& rng) {
   switch (rng() % 9) {
-    case 0: return "-" + std::to_string(rng() % 100);
+    case 0: return std::string("-").append(std::to_string(rng() % 100));
     case 1: return "2147483647";
     case 2: return "$80000000";  // fails when its key matches
     case 3: return "$FFFFFFF0";
@@ -40,9 +40,9 @@ std::string RandomRulesFile(std::mt19937& rng) {
   for (int i = 0; i < lines; ++i) {
     switch (rng() % 12) {
       case 0: file += RandomBytes(rng, 1 + rng() % 3); break;  // no "="
-      case 1: file += "=" + RandomValueText(rng); break;         // empty key
+      case 1: file.append("=").append(RandomValueText(rng)); break;  // empty key
       case 2: break;                                             // empty line
-      default: file += RandomBytes(rng, 1 + rng() % 8) + "=" + RandomValueText(rng);
+      default: file.append(RandomBytes(rng, 1 + rng() % 8)).append("=").append(RandomValueText(rng));
     }
     file += (rng() % 3 == 0) ? "\n" : "\r\n";
   }
