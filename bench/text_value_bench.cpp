@@ -39,6 +39,15 @@ void BM_TextValueEnglishDigraphs(benchmark::State& state) {
 }
 BENCHMARK(BM_TextValueEnglishDigraphs)->Unit(benchmark::kMillisecond);
 
+// Building a table from a rules file's bytes, which happens whenever the file changed.
+void BM_BuildRuleTable(benchmark::State& state) {
+  const std::string rules = state.range(0) == 26
+                                ? std::string(tally::DefaultRulesText())
+                                : tally::bench::RandomRulesFile(static_cast<std::size_t>(state.range(0)), 8);
+  for (auto _ : state) benchmark::DoNotOptimize(tally::BuildRuleTable(rules));
+}
+BENCHMARK(BM_BuildRuleTable)->Arg(26)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

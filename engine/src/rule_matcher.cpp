@@ -175,17 +175,22 @@ uint64_t RuleMatcher::EntryAt(const unsigned char* t, std::size_t n, std::size_t
 
 void RuleMatcher::BuildGrams() {
   const uint64_t width = classCount_;
-  gramDepth_ = width * width * width <= (1u << 16) ? 3 : 2;
-  const uint64_t size = gramDepth_ == 3 ? width * width * width : width * width;
-  gram_.assign(size, 0);
+  gramBits_ = 1;
+  while ((1u << gramBits_) < width) ++gramBits_;
+  // Three bytes when the table stays within a few hundred kilobytes, otherwise two.
+  gramDepth_ = 3 * gramBits_ <= 15 ? 3 : 2;
+  const uint64_t size = uint64_t{1} << (gramDepth_ * gramBits_);
+  const uint64_t classMask = (uint64_t{1} << gramBits_) - 1;
+  gram_.assign(size, uint64_t{1} << 32);
   gramNode_.assign(size, 0);
   for (uint64_t index = 0; index < size; ++index) {
     uint32_t cls[3];
-    uint64_t rest = index;
-    for (int d = static_cast<int>(gramDepth_) - 1; d >= 0; --d) {
-      cls[d] = static_cast<uint32_t>(rest % width);
-      rest /= width;
+    bool valid = true;
+    for (uint32_t d = 0; d < gramDepth_; ++d) {
+      cls[d] = static_cast<uint32_t>((index >> ((gramDepth_ - 1 - d) * gramBits_)) & classMask);
+      valid = valid && cls[d] < width;
     }
+    if (!valid) continue;  // no byte has such a class
     uint32_t node = 0;
     uint32_t depth = 0;
     for (; depth < gramDepth_; ++depth) {
@@ -204,14 +209,17 @@ void RuleMatcher::BuildGrams() {
 int32_t RuleMatcher::ValueByGrams(std::string_view text) const {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  const std::size_t width = classCount_;
   const std::size_t depth = gramDepth_;
+  const uint32_t bits = gramBits_;
+  const std::size_t indexMask = gram_.size() - 1;
   // Positions close to the end have too few bytes for a whole tuple.
   const std::size_t gramEnd = n >= depth ? n - depth + 1 : 0;
+  // The tuple index of position i, kept up to date as i moves on one byte at a time.
+  std::size_t index = 0;
+  for (std::size_t k = 0; k + 1 < depth && k < n; ++k) index = (index << bits) | byteClass_[t[k]];
   auto entryAt = [&](std::size_t i) {
     if (i >= gramEnd) return EntryAt(t, n, i);
-    std::size_t index = byteClass_[t[i]] * width + byteClass_[t[i + 1]];
-    if (depth == 3) index = index * width + byteClass_[t[i + 2]];
+    index = ((index << bits) | byteClass_[t[i + depth - 1]]) & indexMask;
     uint64_t e = gram_[index];
     if (e & kEntryContinue) [[unlikely]]
       e = WalkFrom(gramNode_[index], t, n, i + depth);

@@ -50,8 +50,11 @@ class RuleMatcher {
   std::vector<NodeInfo> info_;
   std::vector<std::string> failingTexts_;
   // The walk over the first gramDepth_ bytes of every position, precomputed for every
-  // tuple of byte classes; kEntryContinue marks tuples whose node goes deeper.
+  // tuple of byte classes; kEntryContinue marks tuples whose node goes deeper. A tuple's
+  // index packs its classes in gramBits_ bits each, so the next position's index is the
+  // last one shifted by one class.
   uint32_t gramDepth_ = 0;
+  uint32_t gramBits_ = 0;
   std::vector<uint64_t> gram_;
   std::vector<uint32_t> gramNode_;
   // Keys of one byte only: a flat table indexed by the raw byte.
