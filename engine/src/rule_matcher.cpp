@@ -217,14 +217,14 @@ int32_t RuleMatcher::ValueByGrams(std::string_view text) const {
   // The tuple index of position i, kept up to date as i moves on one byte at a time.
   std::size_t index = 0;
   for (std::size_t k = 0; k + 1 < depth && k < n; ++k) index = (index << bits) | byteClass_[t[k]];
-  auto entryAt = [&](std::size_t i) {
-    if (i >= gramEnd) return EntryAt(t, n, i);
+  auto gramEntry = [&](std::size_t i) {
     index = ((index << bits) | byteClass_[t[i + depth - 1]]) & indexMask;
     uint64_t e = gram_[index];
     if (e & kEntryContinue) [[unlikely]]
       e = WalkFrom(gramNode_[index], t, n, i + depth);
     return e;
   };
+  auto entryAt = [&](std::size_t i) { return i < gramEnd ? gramEntry(i) : EntryAt(t, n, i); };
 
   // Every position's match is found on its own, a block ahead of the greedy walk, which
   // only hops from entry to entry. The two run in one loop so that the processor overlaps
@@ -247,8 +247,14 @@ int32_t RuleMatcher::ValueByGrams(std::string_view text) const {
   for (std::size_t i = 0; i < blockEnd; ++i) ring[i & kMask] = entryAt(i);
   while (blockStart < n) {
     const std::size_t nextEnd = std::min(n, blockEnd + kBlock);
-    for (std::size_t i = blockEnd; i < nextEnd; ++i) {
-      ring[i & kMask] = entryAt(i);
+    const std::size_t fastEnd = std::min(nextEnd, std::max(blockEnd, gramEnd));
+    std::size_t i = blockEnd;
+    for (; i < fastEnd; ++i) {
+      ring[i & kMask] = gramEntry(i);
+      if (p < blockEnd) step();
+    }
+    for (; i < nextEnd; ++i) {
+      ring[i & kMask] = EntryAt(t, n, i);
       if (p < blockEnd) step();
     }
     while (p < blockEnd) step();
