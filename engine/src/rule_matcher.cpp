@@ -36,7 +36,7 @@ struct BuildTrie {
 
 }  // namespace
 
-RuleMatcher::RuleMatcher() : next_(1, 0), info_(1) { BuildGrams(); }
+RuleMatcher::RuleMatcher() : next_(1, 0), info_(1) {}
 
 RuleMatcher::RuleMatcher(const std::vector<std::string>& keys,
                          const std::vector<std::string>& values) {
@@ -126,7 +126,8 @@ RuleMatcher::RuleMatcher(const std::vector<std::string>& keys,
       else singleValue_[b] = info.value;
     }
   }
-  BuildGrams();
+  // Tables of one-byte keys are valued through the flat table alone.
+  if (!singleBytesOnly_ || singleFails_) BuildGrams();
 }
 
 void RuleMatcher::FailAt(int32_t failing) const {
