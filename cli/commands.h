@@ -18,8 +18,12 @@ int RunCalculate(const std::vector<std::string>& args, Io io);
 int RunSearch(const std::vector<std::string>& args, Io io);
 
 // The whole command line after the program name: picks the subcommand, reports failures
-// on io.err. 0 success, 1 failure (or missing rules file), 2 wrong usage.
+// on io.err. 0 success, 1 failure (or missing rules file), 2 wrong usage. Whatever the
+// failure (memory too), it is said in one line and never ends the process.
 int Dispatch(const std::vector<std::string>& args, Io io);
+
+// Inside a catch: says what the exception in flight was on err and gives the exit status.
+int ReportFailure(std::ostream& err) noexcept;
 
 std::string HelpText();
 

@@ -1,7 +1,10 @@
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 #include "commands.h"
 #include "options.h"
+#include "streams.h"
 #include "tally/error.h"
 
 namespace tally::cli {
@@ -34,7 +37,10 @@ Options:
                         notice goes to standard error and the exit status is 1.
   --html                Write the report as an HTML page.
   --ignore-columns N    Skip the first N characters of every line.
-  -o OUT, --output OUT  Write the report to OUT instead of standard output.
+  -o OUT, --output OUT  Write the report to OUT instead of standard output ("-"
+                        is standard output). A regular file is replaced only
+                        once the report is complete; a terminal, pipe or
+                        device is written as the report is made.
   -h, --help            Show this text.
 
 Reports are written exactly as "results.txt" holds them: every line ends in
@@ -42,7 +48,9 @@ CR LF. Exit status: 0 success, 1 failure or missing rules file, 2 wrong usage.
 )";
 }
 
-int Dispatch(const std::vector<std::string>& args, Io io) {
+namespace {
+
+int RunCommand(const std::vector<std::string>& args, Io io) {
   if (args.empty()) {
     io.err << HelpText();
     return 2;
@@ -60,17 +68,53 @@ int Dispatch(const std::vector<std::string>& args, Io io) {
     }
     if (word == "--") break;
   }
+  if (command == "value") return RunValue(rest, io);
+  if (command == "calculate") return RunCalculate(rest, io);
+  if (command == "search") return RunSearch(rest, io);
+  throw UsageError("unknown command " + command);
+}
+
+// A message on one line, whatever it quotes.
+void SayLine(std::ostream& err, std::string_view message) {
+  std::string line(message);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  err << line << '\n';
+}
+
+}  // namespace
+
+int ReportFailure(std::ostream& err) noexcept {
   try {
-    if (command == "value") return RunValue(rest, io);
-    if (command == "calculate") return RunCalculate(rest, io);
-    if (command == "search") return RunSearch(rest, io);
-    throw UsageError("unknown command " + command);
-  } catch (const UsageError& e) {
-    io.err << "tallymaker-cli: " << e.what() << "\nTry 'tallymaker-cli --help'.\n";
-    return 2;
-  } catch (const Error& e) {
-    io.err << e.what() << '\n';
-    return 1;
+    try {
+      throw;
+    } catch (const UsageError& e) {
+      SayLine(err, std::string("tallymaker-cli: ") + e.what());
+      err << "Try 'tallymaker-cli --help'.\n";
+      return 2;
+    } catch (const std::bad_alloc&) {
+      SayLine(err, kNotEnoughMemory);
+    } catch (const std::length_error&) {
+      // A string or list asked to grow past what it can address: memory, again.
+      SayLine(err, kNotEnoughMemory);
+    } catch (const std::exception& e) {
+      SayLine(err, e.what());
+    } catch (...) {
+      SayLine(err, "Unknown failure");
+    }
+  } catch (...) {
+    // Saying it failed too; the exit status still tells.
+  }
+  return 1;
+}
+
+int Dispatch(const std::vector<std::string>& args, Io io) {
+  try {
+    const int status = RunCommand(args, io);
+    FlushOutput(io.out);
+    return status;
+  } catch (...) {
+    return ReportFailure(io.err);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "options.h"
 #include "rules_option.h"
+#include "streams.h"
 #include "tally/collation.h"
 #include "tally/encoding.h"
 #include "tally/file_io.h"
@@ -54,17 +55,19 @@ Document ReadDocument(const std::optional<std::string>& file, std::istream& in) 
   return doc;
 }
 
-void Deliver(const std::vector<std::string>& report, const ReportOptions& options,
-             std::ostream& out) {
-  if (options.output) {
-    WriteReport(report, *options.output);
+// Report lines go to their destination as they are made; "-" is standard output.
+template <typename MakeReport>
+void Deliver(const ReportOptions& options, std::ostream& out, MakeReport&& make) {
+  if (!options.output || *options.output == "-") {
+    StreamReport report(out);
+    make(report);
+    report.Finish();
     return;
   }
-  // Line by line: the same bytes as ReportBytes without a second copy of a large report.
-  for (const std::string& line : report) {
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out.write("\r\n", 2);
-  }
+  // A FIFO waits for its reader, as it would for cat.
+  ReportFile report(*options.output, FileWriter::FifoOpen::WaitForReader);
+  make(report);
+  report.Finish();
 }
 
 }  // namespace
@@ -79,8 +82,9 @@ int RunCalculate(const std::vector<std::string>& args, Io io) {
   if (!table) return 1;
   Document doc = ReadDocument(options.file, io.in);
   std::vector<std::string_view> lines = SplitLines(doc.bytes);
-  Deliver(CalculateReport(lines, options.columnStart, options.html, doc.fileName, *table),
-          options, io.out);
+  Deliver(options, io.out, [&](ReportSink& report) {
+    CalculateReport(lines, options.columnStart, options.html, doc.fileName, *table, report);
+  });
   return 0;
 }
 
@@ -98,9 +102,10 @@ int RunSearch(const std::vector<std::string>& args, Io io) {
   Document doc = ReadDocument(options.file, io.in);
   std::vector<std::string_view> lines = SplitLines(doc.bytes);
   Collation collation(DetectEncoding(doc.bytes));
-  Deliver(SearchReport(lines, options.columnStart, options.html, doc.fileName, *table, target,
-                       collation),
-          options, io.out);
+  Deliver(options, io.out, [&](ReportSink& report) {
+    SearchReport(lines, options.columnStart, options.html, doc.fileName, *table, target,
+                 collation, report);
+  });
   return 0;
 }
 

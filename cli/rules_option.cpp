@@ -1,7 +1,5 @@
 #include "rules_option.h"
 
-#include <istream>
-#include <iterator>
 #include <ostream>
 
 #include "tally/file_io.h"
@@ -17,10 +15,6 @@ std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rules
     return std::nullopt;
   }
   return LoadRuleTable(kRulesFileName);
-}
-
-std::string ReadAll(std::istream& in) {
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace tally::cli

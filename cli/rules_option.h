@@ -13,7 +13,4 @@ namespace tally::cli {
 std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rulesPath,
                                          std::ostream& err);
 
-// Everything from in, byte for byte.
-std::string ReadAll(std::istream& in);
-
 }  // namespace tally::cli

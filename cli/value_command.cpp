@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "options.h"
 #include "rules_option.h"
+#include "streams.h"
 #include "tally/integer_text.h"
 #include "tally/text_value.h"
 

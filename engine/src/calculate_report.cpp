@@ -34,15 +34,13 @@ void AppendText(std::string& out, std::string_view text, bool html) {
 
 }  // namespace
 
-std::vector<std::string> CalculateReport(const std::vector<std::string_view>& lines,
-                                         int32_t columnStart, bool html,
-                                         std::string_view fileName, const RuleTable& table) {
-  std::vector<std::string> report;
-  report.reserve(html ? 3 * lines.size() + 4 : lines.size() + 1);
-  if (html) report.push_back(ReportHeader(fileName));
+void CalculateReport(const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
+                     std::string_view fileName, const RuleTable& table, ReportSink& sink) {
+  if (html) sink.Add(ReportHeader(fileName));
   int32_t documentTotal = 0;
+  std::string entry;  // one buffer for every line
   for (std::string_view line : lines) {
-    std::string entry;
+    entry.clear();
     entry.reserve(line.size() * 2 + 8);
     AppendText(entry, LinePrefix(line, columnStart), html);
     int32_t lineTotal = 0;
@@ -55,14 +53,30 @@ std::vector<std::string> CalculateReport(const std::vector<std::string_view>& li
       entry += ' ';
     });
     AppendBracketed(entry, lineTotal);
-    if (html) report.emplace_back("<P>");
-    report.push_back(std::move(entry));
-    if (html) report.emplace_back("</P>");
+    if (html) sink.Add("<P>");
+    sink.Add(entry);
+    if (html) sink.Add("</P>");
   }
-  if (html) report.emplace_back("<P>");
-  report.push_back("Document Total: " + DecimalText(documentTotal));
-  if (html) report.emplace_back(kCalculateClosingLine);
-  return report;
+  if (html) sink.Add("<P>");
+  sink.Add("Document Total: " + DecimalText(documentTotal));
+  if (html) sink.Add(kCalculateClosingLine);
+}
+
+std::vector<std::string> CalculateReport(const std::vector<std::string_view>& lines,
+                                         int32_t columnStart, bool html,
+                                         std::string_view fileName, const RuleTable& table) {
+  ReportLines report;
+  report.lines.reserve(html ? 3 * lines.size() + 4 : lines.size() + 1);
+  CalculateReport(lines, columnStart, html, fileName, table, report);
+  return std::move(report.lines);
+}
+
+void WriteCalculateReport(const std::vector<std::string_view>& lines, int32_t columnStart,
+                          bool html, std::string_view fileName, const RuleTable& table,
+                          const std::string& path) {
+  ReportFile file(path);
+  CalculateReport(lines, columnStart, html, fileName, table, file);
+  file.Finish();
 }
 
 }  // namespace tally

@@ -1,12 +1,13 @@
 #include "tally/file_io.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include <cstdint>
 
 #include "tally/error.h"
 
@@ -23,117 +24,64 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
 
  private:
   int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool HasWriteBit(const struct stat& st) { return (st.st_mode & 0222) != 0; }
-
-// Follows a chain of symbolic links to the path that really gets replaced.
-std::string ResolveLinks(const std::string& path) {
-  std::string current = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st;
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-    char buf[PATH_MAX];
-    ssize_t n = ::readlink(current.c_str(), buf, sizeof buf - 1);
-    if (n < 0) return current;
-    std::string target(buf, static_cast<std::size_t>(n));
-    if (!target.empty() && target[0] != '/') {
-      auto slash = current.rfind('/');
-      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
-    }
-    current = target;
-  }
-  return current;
-}
-
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 }  // namespace
 
-std::string ReadFileBytes(const std::string& path) {
+std::size_t ReadLimit() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  std::size_t memory = pages > 0 && pageSize > 0
+                           ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize)
+                           : SIZE_MAX;
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    struct rlimit limit;
+    if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      memory = std::min<std::size_t>(memory, limit.rlim_cur);
+  }
+  return memory / 8;
+}
+
+std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& read,
+                         std::size_t limit, std::string_view name, std::size_t expected) {
+  if (expected > limit) Fail(kNotEnoughMemoryToRead, name);
+  const std::size_t most = limit < SIZE_MAX ? limit + 1 : limit;  // one more shows the excess
+  // One byte more than expected, so that the read that finds the end needs no new room.
+  std::string out(expected > 0 ? expected + 1 : 0, '\0');
+  constexpr std::size_t kBlock = 1 << 20;
+  std::size_t size = 0;
+  for (;;) {
+    if (size == out.size()) out.resize(std::min(std::max(size * 2, size + kBlock), most));
+    const std::size_t n = read(out.data() + size, out.size() - size);
+    if (n == 0) break;
+    size += n;
+    if (size > limit) Fail(kNotEnoughMemoryToRead, name);
+  }
+  out.resize(size);
+  return out;
+}
+
+std::string ReadFileBytes(const std::string& path, std::size_t limit) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) Fail(kCannotOpenFile, path);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) Fail(kCannotOpenFile, path);
-  std::string out;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(kCannotOpenFile, path);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  return out;
+  const std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+  return ReadAllBytes(
+      [&](char* buffer, std::size_t room) {
+        for (;;) {
+          const ssize_t n = ::read(fd.get(), buffer, room);
+          if (n >= 0) return static_cast<std::size_t>(n);
+          if (errno != EINTR) Fail(kCannotOpenFile, path);
+        }
+      },
+      limit, path, expected);
 }
 
-void WriteFileBytes(const std::string& path, std::string_view bytes) {
-  if (path.empty()) Fail(kCannotCreateFile, path);
-  const std::string target = ResolveLinks(path);
-  const std::string folder = FolderOf(target);
-
-  mode_t mode = 0666;
-  struct stat st;
-  bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists) {
-    if (!S_ISREG(st.st_mode) || !HasWriteBit(st) || ::access(target.c_str(), W_OK) != 0)
-      Fail(kCannotCreateFile, path);
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  struct stat dirSt;
-  if (::stat(folder.c_str(), &dirSt) != 0 || !S_ISDIR(dirSt.st_mode) || !HasWriteBit(dirSt))
-    Fail(kCannotCreateFile, path);
-
-  std::string temp = folder + "/.tallymaker-XXXXXX";
-  Fd fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) Fail(kCannotCreateFile, path);
-  bool ok = WriteAll(fd.get(), bytes) && ::fchmod(fd.get(), mode) == 0 &&
-            ::fsync(fd.get()) == 0;
-  if (exists) {
-    // Keep the owner where we may; failure to do so is no reason to refuse the save.
-    (void)!::fchown(fd.get(), st.st_uid, st.st_gid);
-  }
-  ok = (::close(fd.release()) == 0) && ok;
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    Fail(kCannotCreateFile, path);
-  }
-}
+std::string ReadFileBytes(const std::string& path) { return ReadFileBytes(path, ReadLimit()); }
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;

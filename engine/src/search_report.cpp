@@ -1,7 +1,6 @@
-#include <unordered_set>
-
 #include "tally/collation.h"
 #include "tally/integer_text.h"
+#include "tally/listed_texts.h"
 #include "tally/report.h"
 #include "tally/search.h"
 #include "tally/text_value.h"
@@ -9,14 +8,12 @@
 
 namespace tally {
 
-std::vector<std::string> SearchReport(const std::vector<std::string_view>& lines,
-                                      int32_t columnStart, bool html,
-                                      std::string_view fileName, const RuleTable& table,
-                                      int32_t target, const Collation& collation) {
-  std::vector<std::string> report;
+void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
+                  std::string_view fileName, const RuleTable& table, int32_t target,
+                  const Collation& collation, ReportSink& sink) {
   if (html) {
-    report.push_back(ReportHeader(fileName));
-    report.emplace_back("<P>");
+    sink.Add(ReportHeader(fileName));
+    sink.Add("<P>");
   }
 
   std::vector<std::string_view> parts;
@@ -30,34 +27,43 @@ std::vector<std::string> SearchReport(const std::vector<std::string_view>& lines
   values.reserve(words.size());
   for (std::string_view word : words) values.push_back(TextValue(word, table));
 
-  const std::string suffix = " = " + DecimalText(target);
-  // Byte-equal entries are equal for the locale too, so the collator sees each text once.
   // Words never hold "&", "<" or ">" (they separate words), so a listed form is its entry
   // in a frame that every entry shares, and comparing entries compares listed forms.
   // Nor can an entry, which ends in digits, match the header or the "<P>" line.
-  std::unordered_set<std::string> seenTexts;
-  std::unordered_set<std::string> seenKeys;
+  ListedTexts listed(words, " = " + DecimalText(target), collation);
+  std::string entry;
+  std::string framed;
   for (const WordRun& run : FindTargetRuns(values, target, ChooseRunFinder(values))) {
-    std::string entry;
-    for (std::size_t i = run.first; i <= run.last; ++i) {
-      entry += words[i];
-      entry += ' ';
-    }
-    entry += suffix;
-    if (!seenTexts.insert(entry).second) continue;
-    if (!seenKeys.insert(collation.SortKey(entry)).second) continue;
+    listed.MakeEntry(run, entry);
+    if (!listed.AddIfNew(run, entry)) continue;
     if (html) {
-      std::string listed = "<P>";
-      AppendHtmlEscaped(listed, entry);
-      listed += "</P>";
-      report.push_back(std::move(listed));
+      framed = "<P>";
+      AppendHtmlEscaped(framed, entry);
+      framed += "</P>";
+      sink.Add(framed);
     } else {
-      report.push_back(std::move(entry));
+      sink.Add(entry);
     }
   }
 
-  if (html) report.emplace_back(kSearchClosingLine);
-  return report;
+  if (html) sink.Add(kSearchClosingLine);
+}
+
+std::vector<std::string> SearchReport(const std::vector<std::string_view>& lines,
+                                      int32_t columnStart, bool html,
+                                      std::string_view fileName, const RuleTable& table,
+                                      int32_t target, const Collation& collation) {
+  ReportLines report;
+  SearchReport(lines, columnStart, html, fileName, table, target, collation, report);
+  return std::move(report.lines);
+}
+
+void WriteSearchReport(const std::vector<std::string_view>& lines, int32_t columnStart,
+                       bool html, std::string_view fileName, const RuleTable& table,
+                       int32_t target, const Collation& collation, const std::string& path) {
+  ReportFile file(path);
+  SearchReport(lines, columnStart, html, fileName, table, target, collation, file);
+  file.Finish();
 }
 
 }  // namespace tally

@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/PathNames.h"
+#include "tally/file_io.h"
 
 namespace tally::platform {
 
@@ -18,13 +18,6 @@ QString QtPatterns(const QString& patterns) {
     out << p;
   }
   return out.join(QLatin1Char(' '));
-}
-
-bool HasWriteBit(const QString& path) {
-  struct stat st;
-  const QByteArray name = QFile::encodeName(path);
-  return ::stat(name.constData(), &st) == 0 && (st.st_mode & 0222) != 0 &&
-         ::access(name.constData(), W_OK) == 0;
 }
 
 }  // namespace
@@ -60,10 +53,6 @@ QString WithDefaultSuffixIfMissing(const QString& path, const QString& suffix) {
   return QFileInfo::exists(withSuffix) ? withSuffix : path;
 }
 
-bool IsReadOnlyTarget(const QString& path) {
-  const QFileInfo info(path);
-  if (info.exists()) return !HasWriteBit(info.absoluteFilePath());
-  return !HasWriteBit(info.absolutePath());
-}
+bool IsReadOnlyTarget(const QString& path) { return tally::IsReadOnlyTarget(LocalPath(path)); }
 
 }  // namespace tally::platform

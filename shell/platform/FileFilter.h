@@ -17,7 +17,7 @@ QString DefaultSuffix(const QString& defaultExt);
 // the latter; otherwise the name stays as it is.
 QString WithDefaultSuffixIfMissing(const QString& path, const QString& suffix);
 
-// A file or folder that cannot be written to.
+// A name that the save dialog refuses: the engine's rule, which the writer follows too.
 bool IsReadOnlyTarget(const QString& path);
 
 }  // namespace tally::platform

@@ -13,6 +13,7 @@ class Error : public std::runtime_error {
 
 inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
 inline constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
+inline constexpr std::string_view kNotEnoughMemoryToRead = "Not enough memory to read %s";
 inline constexpr std::string_view kNotValidInteger = "'%s' is not a valid integer value";
 
 // Replaces the first "%s" of pattern by arg.

@@ -1,18 +1,82 @@
 #pragma once
 // Whole-file reading and writing, byte for byte.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace tally {
 
-// Fails with "Cannot open file %s" (the name as given) when the file cannot be read.
-std::string ReadFileBytes(const std::string& path);
+// The most bytes that one input is read to: an eighth of what memory allows (physical
+// memory, or the address-space or data limit of the process when lower), so that the work
+// on the input fits beside it. An input that never ends meets it too.
+std::size_t ReadLimit();
 
-// Replaces the file's contents atomically: the bytes go to a temporary file in the same
-// folder, which then takes the file's place, so a failed write leaves the old file whole.
-// A symbolic link stays a link and its target is replaced. A file or folder without any
-// write permission bit counts as read-only, for every user. Fails with
-// "Cannot create file %s" (the name as given).
+// Everything that read(buffer, room) gives (the number of bytes it put in buffer, 0 at the
+// end), in one string. Fails with "Not enough memory to read %s" (with name) once more than
+// limit bytes come. expected: the size when it is known, so that one allocation serves.
+std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& read,
+                         std::size_t limit, std::string_view name, std::size_t expected = 0);
+
+// Fails with "Cannot open file %s" (the name as given) when the file cannot be read, and
+// with "Not enough memory to read %s" when it holds more than limit bytes.
+std::string ReadFileBytes(const std::string& path, std::size_t limit);
+std::string ReadFileBytes(const std::string& path);  // limit: ReadLimit()
+
+// The one rule for a target that cannot be written, shared by the save dialog and the
+// writer: an existing file without write permission, a regular file (or a new one) whose
+// folder cannot be written, a folder, a socket, or a chain of symbolic links that does
+// not end. Links are followed, so a link counts as the file it leads to, in that file's
+// folder. A file or folder without any write permission bit counts as read-only for
+// every user. Pipes, FIFOs and devices are written in place and only their own
+// permission counts.
+bool IsReadOnlyTarget(const std::string& path);
+
+// Writes a file's new contents as they are made.
+//
+// A regular file, or a file that does not exist yet, gets its new bytes in a temporary
+// file in the same folder, which takes the file's place at Finish: until then, or when
+// anything fails, the old file stays whole. A symbolic link stays a link and its target is
+// replaced; a replaced file keeps its mode and, where allowed, its owner, and a new one
+// gets the mode that the umask leaves of 0666.
+//
+// Anything else (a terminal, pipe, FIFO or device) is written in place as the bytes come,
+// as a shell's redirection would. A path that names one of this process's own open
+// descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N) is written through that
+// descriptor, so "-o /dev/stdout >> log" appends to the log.
+//
+// Every failure is "Cannot create file %s" with the name as given. A target that
+// IsReadOnlyTarget rejects fails at construction.
+class FileWriter {
+ public:
+  // Opening a FIFO for writing waits for a reader. The desktop program must not hang
+  // there, so by default a FIFO without a reader fails; a command line waits, as cat does.
+  enum class FifoOpen { FailWithoutReader, WaitForReader };
+
+  explicit FileWriter(const std::string& path, FifoOpen fifo = FifoOpen::FailWithoutReader);
+  // Without Finish: a replacement is dropped and the old file stays as it was.
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  void Write(std::string_view bytes);
+  // Writes what is buffered and puts the file in place, durably: the file and its
+  // folder are flushed to the disk.
+  void Finish();
+
+ private:
+  void Flush();
+  [[noreturn]] void Abandon();
+  void Drop() noexcept;
+
+  std::string name_;    // as given, for messages
+  std::string target_;  // the file replaced; empty when writing in place
+  std::string temp_;    // the temporary file that takes the target's place
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+// Replaces the file's contents (see FileWriter). Fails with "Cannot create file %s".
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 
 // True for an existing regular file (or a link to one); a directory does not count.

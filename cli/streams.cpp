@@ -1,0 +1,51 @@
+#include "streams.h"
+
+#include <istream>
+#include <ostream>
+
+#include "tally/error.h"
+#include "tally/file_io.h"
+
+namespace tally::cli {
+
+namespace {
+
+// Lines are gathered to this size so the stream sees few large writes.
+constexpr std::size_t kOutputBlock = 1 << 18;
+
+}  // namespace
+
+std::string ReadAll(std::istream& in) {
+  std::streambuf* buffer = in.rdbuf();
+  return ReadAllBytes(
+      [buffer](char* to, std::size_t room) {
+        // sgetn gives fewer bytes than asked only at the end of the input.
+        const std::streamsize n = buffer->sgetn(to, static_cast<std::streamsize>(room));
+        return n > 0 ? static_cast<std::size_t>(n) : std::size_t{0};
+      },
+      ReadLimit(), kStandardInputName);
+}
+
+void FlushOutput(std::ostream& out) {
+  out.flush();
+  if (!out) throw Error(std::string(kCannotWriteOutput));
+}
+
+void StreamReport::Add(std::string_view line) {
+  buffer_.append(line);
+  buffer_.append("\r\n", 2);
+  if (buffer_.size() >= kOutputBlock) WriteBuffer();
+}
+
+void StreamReport::WriteBuffer() {
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.clear();
+  if (!out_) throw Error(std::string(kCannotWriteOutput));
+}
+
+void StreamReport::Finish() {
+  WriteBuffer();
+  FlushOutput(out_);
+}
+
+}  // namespace tally::cli

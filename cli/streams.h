@@ -1,0 +1,38 @@
+#pragma once
+// The commands' standard input and output: read in large blocks, written as made, and
+// every failure said.
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "tally/report.h"
+
+namespace tally::cli {
+
+inline constexpr std::string_view kCannotWriteOutput = "Cannot write to standard output";
+inline constexpr std::string_view kStandardInputName = "standard input";
+inline constexpr std::string_view kNotEnoughMemory = "Not enough memory";
+
+// Everything from in, byte for byte. Fails with "Not enough memory to read standard input"
+// past ReadLimit(), so that an input that never ends ends the command.
+std::string ReadAll(std::istream& in);
+
+// Flushes out; fails with "Cannot write to standard output" when anything written to it
+// since it was last checked did not arrive.
+void FlushOutput(std::ostream& out);
+
+// Report lines to a stream, each followed by CR LF, as they are made. A failed write
+// ends the report at once.
+class StreamReport final : public ReportSink {
+ public:
+  explicit StreamReport(std::ostream& out) : out_(out) {}
+  void Add(std::string_view line) override;
+  void Finish();
+
+ private:
+  void WriteBuffer();
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+}  // namespace tally::cli

@@ -1,0 +1,132 @@
+#include "write_target.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "tally/file_io.h"
+
+namespace tally {
+
+namespace detail {
+
+namespace {
+
+// Linux gives up on a chain of links at the same length.
+constexpr int kMaxLinkHops = 40;
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool Writable(const std::string& path, const struct stat& st) {
+  return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
+bool FolderWritable(const std::string& file) {
+  const std::string folder = FolderOf(file);
+  struct stat st;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && Writable(folder, st);
+}
+
+bool IsDigits(const std::string& s) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The descriptor N when path is N in this process's own descriptor folder, reached any
+// way (/dev/fd/N, /proc/self/fd/N, /proc/thread-self/fd/N, /proc/PID/fd/N). Following
+// such a link to the file it shows would open that file afresh and lose what the
+// descriptor stands for: a pipe's end, an appending position.
+std::optional<int> OwnDescriptor(const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!IsDigits(name)) return std::nullopt;
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(FolderOf(path).c_str(), nullptr),
+                                                    &std::free);
+  if (!real) return std::nullopt;
+  const std::string folder = real.get();
+  const std::string own = "/proc/" + std::to_string(::getpid());
+  const bool ownFolder =
+      folder == own + "/fd" ||
+      (folder.rfind(own + "/task/", 0) == 0 && folder.size() > 3 &&
+       folder.compare(folder.size() - 3, 3, "/fd") == 0);
+  if (!ownFolder) return std::nullopt;
+  return std::stoi(name);
+}
+
+WriteTarget Unwritable() { return {}; }
+
+WriteTarget DescriptorTarget(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return Unwritable();
+  WriteTarget t;
+  t.kind = WriteTarget::Kind::Descriptor;
+  t.descriptor = fd;
+  return t;
+}
+
+WriteTarget FileTarget(const std::string& path, const struct stat& st) {
+  WriteTarget t;
+  t.path = path;
+  if (S_ISREG(st.st_mode)) {
+    if (!Writable(path, st) || !FolderWritable(path)) return Unwritable();
+    t.kind = WriteTarget::Kind::Replace;
+    t.exists = true;
+    t.st = st;
+    return t;
+  }
+  // A folder is no file, and a socket cannot be opened.
+  if (S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode) || !Writable(path, st)) return Unwritable();
+  t.kind = WriteTarget::Kind::InPlace;
+  return t;
+}
+
+}  // namespace
+
+WriteTarget ResolveWriteTarget(const std::string& path) {
+  if (path.empty()) return Unwritable();
+  std::string current = path;
+  for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
+    if (auto fd = OwnDescriptor(current)) return DescriptorTarget(*fd);
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0) {
+      // Only a missing last part makes a new file; a missing or unreadable folder does not.
+      if (errno != ENOENT || !FolderWritable(current)) return Unwritable();
+      WriteTarget t;
+      t.kind = WriteTarget::Kind::Replace;
+      t.path = current;
+      return t;
+    }
+    if (!S_ISLNK(st.st_mode)) return FileTarget(current, st);
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink(current.c_str(), buf, sizeof buf);
+    if (n <= 0 || n == static_cast<ssize_t>(sizeof buf)) return Unwritable();
+    std::string target(buf, static_cast<std::size_t>(n));
+    // A relative target is relative to the link's own folder.
+    if (target[0] != '/') {
+      const auto slash = current.rfind('/');
+      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+    }
+    current = std::move(target);
+  }
+  return Unwritable();
+}
+
+}  // namespace detail
+
+bool IsReadOnlyTarget(const std::string& path) {
+  return detail::ResolveWriteTarget(path).kind == detail::WriteTarget::Kind::Unwritable;
+}
+
+}  // namespace tally
