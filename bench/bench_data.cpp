@@ -51,6 +51,18 @@ std::string EnglishLikeText(std::size_t bytes, uint32_t seed) {
   return text;
 }
 
+std::string RandomAbText(std::size_t bytes, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string text;
+  text.reserve(bytes + 2);
+  while (text.size() < bytes) {
+    text += rng() % 2 == 0 ? 'a' : 'b';
+    text += text.size() % 62 >= 60 ? "\r\n" : " ";
+  }
+  text.resize(bytes);
+  return text;
+}
+
 std::string RandomRulesFile(std::size_t count, std::size_t maxKeyLength, uint32_t seed) {
   std::mt19937 rng(seed);
   std::string file;

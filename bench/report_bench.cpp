@@ -1,6 +1,11 @@
 // Calculate and Search for numeric over a 9 MB English-like document (about 1.5 million
 // words) with the default rules, from source lines to finished report lines.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "bench_data.h"
 #include "tally/collation.h"
@@ -81,6 +86,34 @@ void BM_CalculateReportBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
 BENCHMARK(BM_CalculateReportBytes)->Unit(benchmark::kMillisecond);
+
+// A report far larger than its document: 40 KB of random "a" and "b" words, a=1, b=1 and
+// the target 10000 give about 10,000 distinct entries of 20 KB each, some 200 MB, written
+// to a file as they are made. peak_MiB is the process's peak resident memory: run this
+// benchmark alone (--benchmark_filter=LargeReport) for it to mean the report's.
+void BM_SearchLargeReportToFile(benchmark::State& state) {
+  const std::string text = tally::bench::RandomAbText(40'000);
+  const std::vector<std::string_view> lines = tally::SplitLines(text);
+  const tally::RuleTable table = tally::BuildRuleTable("a=1\nb=1\n");
+  const tally::Collation collation(tally::TextEncoding::Utf8, "");
+  char folder[] = "/tmp/tally-bench-XXXXXX";
+  if (!::mkdtemp(folder)) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  const std::string path = std::string(folder) + "/results.txt";
+  for (auto _ : state)
+    tally::WriteSearchReport(lines, 0, false, "Untitled", table, 10000, collation, path);
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  state.counters["report_MB"] = static_cast<double>(st.st_size) / 1e6;
+  state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  ::unlink(path.c_str());
+  ::rmdir(folder);
+}
+BENCHMARK(BM_SearchLargeReportToFile)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 
 namespace tally {
 
+using detail::FolderOf;
+
 namespace {
 
 // Large enough that writing costs one system call per megabyte, small beside any report
@@ -30,13 +32,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     left -= static_cast<std::size_t>(n);
   }
   return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 // A new file in folder with a name no other file has. Created with 0666 like any new

@@ -20,13 +20,6 @@ namespace {
 // Linux gives up on a chain of links at the same length.
 constexpr int kMaxLinkHops = 40;
 
-std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool Writable(const std::string& path, const struct stat& st) {
   return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
@@ -93,6 +86,13 @@ WriteTarget FileTarget(const std::string& path, const struct stat& st) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
 
 WriteTarget ResolveWriteTarget(const std::string& path) {
   if (path.empty()) return Unwritable();

@@ -24,4 +24,7 @@ struct WriteTarget {
 
 WriteTarget ResolveWriteTarget(const std::string& path);
 
+// The folder part of a path: "." for a bare name, "/" for a file in the root.
+std::string FolderOf(const std::string& path);
+
 }  // namespace tally::detail

@@ -100,6 +100,32 @@ TEST_F(CliReport, OutputFileHoldsWhatStandardOutputWould) {
   EXPECT_EQ(testing::ReadFile("locked.txt"), "old");
 }
 
+TEST_F(CliReport, DashIsStandardOutput) {
+  Result r = Call({"search", "64", "-o", "-", "cat.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "cat sat  = 64\r\non a mat  = 64\r\n");
+  EXPECT_FALSE(fs::exists("-"));
+}
+
+// An output stream that takes nothing.
+class FullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(CliReport, AFailedWriteToStandardOutputIsSaid) {
+  for (const auto& args : {std::vector<std::string>{"calculate", "cat.txt"},
+                           {"search", "64", "cat.txt"}, {"value", "abc"}, {"--help"}}) {
+    std::istringstream in;
+    FullBuffer full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(Dispatch(args, Io{in, out, err}), 1) << args[0];
+    EXPECT_EQ(err.str(), "Cannot write to standard output\n") << args[0];
+  }
+}
+
 TEST_F(CliReport, DuplicatesFollowTheDocumentsEncoding) {
   // Windows-1252 bytes (not valid UTF-8): é and É pair up, e stays apart.
   testing::WriteFile("t.txt", "t=20\n");

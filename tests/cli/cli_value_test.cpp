@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 
 #include "cli_call.h"
+#include "tally/error.h"
 #include "tally/rule_table.h"
 #include "temp_dir.h"
 
@@ -68,6 +71,27 @@ TEST(CliValue, ADirectoryNamedRulesTxtIsNoRulesFile) {
   EXPECT_EQ(r.err,
             "Rules file missing - rules.txt required: Dummy being created.\n"
             "Cannot create file rules.txt\n");
+}
+
+// Whatever escapes a command is said in one line with exit status 1.
+TEST(CliValue, EveryFailureIsOneLine) {
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[] { throw std::bad_alloc(); }, "Not enough memory\n"},
+      {[] { std::string().reserve(std::string().max_size() + 1); }, "Not enough memory\n"},
+      {[] { throw Error("Cannot open file a\nb"); }, "Cannot open file a b\n"},
+      {[] { throw std::runtime_error("broken"); }, "broken\n"},
+      {[] { throw 42; }, "Unknown failure\n"},
+  };
+  for (const auto& [fail, said] : cases) {
+    std::ostringstream err;
+    try {
+      fail();
+      ADD_FAILURE() << said;
+    } catch (...) {
+      EXPECT_EQ(ReportFailure(err), 1);
+    }
+    EXPECT_EQ(err.str(), said);
+  }
 }
 
 TEST(CliValue, UsageErrorsAndHelp) {

@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "tally/error.h"
 #include "tally/file_io.h"
@@ -13,6 +16,64 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::TempCurrentDir;
+
+// Failure message of a call, or "" when it succeeded.
+template <typename F>
+std::string FailureOf(F f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+mode_t ModeOf(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Files in the current folder and below, links not followed: no temporary file may stay.
+int EntriesBelow(const fs::path& folder) {
+  int n = 0;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator();
+       ++it)
+    ++n;
+  return n;
+}
+
+class UmaskGuard {
+ public:
+  explicit UmaskGuard(mode_t mask) : old_(::umask(mask)) {}
+  ~UmaskGuard() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+class FdGuard {
+ public:
+  explicit FdGuard(int fd = -1) : fd_(fd) {}
+  ~FdGuard() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+std::string ReadAvailable(int fd) {
+  std::string out;
+  char buf[256];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  return out;
+}
 
 TEST(FileIo, ReadsAndWritesEveryByte) {
   TempCurrentDir dir;
@@ -37,42 +98,264 @@ TEST(FileIo, ReadFailuresNameTheFile) {
   }
 }
 
-TEST(FileIo, ReplacingKeepsModeAndLinks) {
+// Reading stops at the limit instead of taking all memory; an input that never ends
+// meets it too.
+TEST(FileIo, ReadingStopsAtTheLimit) {
   TempCurrentDir dir;
-  testing::WriteFile("target.txt", "old");
-  ::chmod("target.txt", 0640);
-  fs::create_symlink("target.txt", "link.txt");
-  WriteFileBytes("link.txt", "new");
-  EXPECT_TRUE(fs::is_symlink("link.txt"));
-  EXPECT_EQ(testing::ReadFile("target.txt"), "new");
-  struct stat st;
-  ASSERT_EQ(::stat("target.txt", &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  // No temporary file is left behind.
-  int files = 0;
-  for (auto& e : fs::directory_iterator(".")) files += (void(e), 1);
-  EXPECT_EQ(files, 2);
+  const std::string bytes(3 << 20, 'x');
+  testing::WriteFile("big.txt", bytes);
+  EXPECT_EQ(ReadFileBytes("big.txt", bytes.size()), bytes);
+  EXPECT_EQ(FailureOf([&] { ReadFileBytes("big.txt", bytes.size() - 1); }),
+            "Not enough memory to read big.txt");
+  EXPECT_EQ(FailureOf([] { ReadFileBytes("/dev/zero", 5 << 20); }),
+            "Not enough memory to read /dev/zero");
+  EXPECT_GT(ReadLimit(), std::size_t{1} << 20);
+
+  // Pieces of any size, from a source whose size is not known.
+  std::size_t given = 0;
+  auto source = [&](char* to, std::size_t room) {
+    const std::size_t n = std::min<std::size_t>({room, 777, bytes.size() - given});
+    std::copy_n(bytes.data() + given, n, to);
+    given += n;
+    return n;
+  };
+  EXPECT_EQ(ReadAllBytes(source, bytes.size(), "source"), bytes);
+  given = 0;
+  EXPECT_EQ(FailureOf([&] { ReadAllBytes(source, 1000, "source"); }),
+            "Not enough memory to read source");
 }
 
-TEST(FileIo, FailedWritesLeaveTheOldFileWhole) {
-  TempCurrentDir dir;
-  testing::WriteFile("readonly.txt", "old");
-  ::chmod("readonly.txt", 0444);
-  fs::create_directory("locked");
-  testing::WriteFile("locked/file.txt", "old");
-  ::chmod("locked", 0555);
-  fs::create_directory("adir");
-  for (const char* name : {"readonly.txt", "locked/file.txt", "adir", "nofolder/x.txt", ""}) {
-    try {
-      WriteFileBytes(name, "new");
-      ADD_FAILURE() << "wrote " << name;
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("Cannot create file ") + name);
-    }
+// One table for the one rule: what the save dialog refuses (IsReadOnlyTarget) is exactly
+// what the writer refuses, and where the writer accepts, the bytes land where they should.
+TEST(FileIo, WriteTargets) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> setUp;  // gives the path to write
+    bool refused;
+    std::function<void()> check;  // after the write (or its refusal)
+  };
+  FdGuard held;     // a descriptor a case keeps open
+  FdGuard reader;   // the reading end of a FIFO or terminal
+  const Case cases[] = {
+      {"existing file keeps its mode",
+       [] {
+         testing::WriteFile("f.txt", "old");
+         ::chmod("f.txt", 0640);
+         return "f.txt";
+       },
+       false,
+       [] {
+         EXPECT_EQ(testing::ReadFile("f.txt"), "new");
+         EXPECT_EQ(ModeOf("f.txt"), 0640u);
+       }},
+      {"new file honours the umask",
+       [] { return "new.txt"; }, false,
+       [] {
+         EXPECT_EQ(testing::ReadFile("new.txt"), "new");
+         EXPECT_EQ(ModeOf("new.txt"), 0644u);
+       }},
+      {"read-only file",
+       [] {
+         testing::WriteFile("ro.txt", "old");
+         ::chmod("ro.txt", 0444);
+         return "ro.txt";
+       },
+       true, [] { EXPECT_EQ(testing::ReadFile("ro.txt"), "old"); }},
+      {"writable file in a write-protected folder",
+       [] {
+         fs::create_directory("locked");
+         testing::WriteFile("locked/file.txt", "old");
+         ::chmod("locked", 0555);
+         return "locked/file.txt";
+       },
+       true, [] { EXPECT_EQ(testing::ReadFile("locked/file.txt"), "old"); }},
+      {"new file in a write-protected folder",
+       [] {
+         fs::create_directory("locked");
+         ::chmod("locked", 0555);
+         return "locked/new.txt";
+       },
+       true, [] { EXPECT_FALSE(fs::exists("locked/new.txt")); }},
+      {"link to a file in a write-protected folder",
+       [] {
+         fs::create_directory("locked");
+         testing::WriteFile("locked/file.txt", "old");
+         ::chmod("locked", 0555);
+         fs::create_symlink("locked/file.txt", "link.txt");
+         return "link.txt";
+       },
+       true,
+       [] {
+         EXPECT_EQ(testing::ReadFile("locked/file.txt"), "old");
+         EXPECT_TRUE(fs::is_symlink("link.txt"));
+       }},
+      {"link stays a link, its target is replaced",
+       [] {
+         testing::WriteFile("target.txt", "old");
+         fs::create_symlink("target.txt", "link.txt");
+         return "link.txt";
+       },
+       false,
+       [] {
+         EXPECT_TRUE(fs::is_symlink("link.txt"));
+         EXPECT_EQ(testing::ReadFile("target.txt"), "new");
+       }},
+      {"relative link in a subfolder replaces the file beside it",
+       [] {
+         fs::create_directory("docs");
+         testing::WriteFile("docs/real.txt", "old");
+         fs::create_symlink("real.txt", "docs/link.txt");
+         return "docs/link.txt";
+       },
+       false,
+       [] {
+         EXPECT_EQ(testing::ReadFile("docs/real.txt"), "new");
+         EXPECT_TRUE(fs::is_symlink("docs/link.txt"));
+         EXPECT_FALSE(fs::exists("real.txt"));
+       }},
+      {"dangling link creates its target",
+       [] {
+         fs::create_symlink("gone.txt", "link.txt");
+         return "link.txt";
+       },
+       false,
+       [] {
+         EXPECT_TRUE(fs::is_symlink("link.txt"));
+         EXPECT_EQ(testing::ReadFile("gone.txt"), "new");
+       }},
+      {"link loop",
+       [] {
+         fs::create_symlink("b", "a");
+         fs::create_symlink("a", "b");
+         return "a";
+       },
+       true, [] { EXPECT_EQ(fs::read_symlink("a"), "b"); }},
+      {"folder", [] { fs::create_directory("adir"); return "adir"; }, true,
+       [] { EXPECT_TRUE(fs::is_directory("adir")); }},
+      {"missing folder", [] { return "nofolder/x.txt"; }, true,
+       [] { EXPECT_FALSE(fs::exists("nofolder")); }},
+      {"empty name", [] { return ""; }, true, [] {}},
+      {"FIFO is written in place",
+       [&] {
+         ::mkfifo("fifo", 0644);
+         reader.Reset(::open("fifo", O_RDONLY | O_NONBLOCK));
+         return "fifo";
+       },
+       false,
+       [&] {
+         EXPECT_EQ(ReadAvailable(reader.get()), "new");
+         EXPECT_EQ(fs::status("fifo").type(), fs::file_type::fifo);
+       }},
+      {"read-only FIFO",
+       [] {
+         ::mkfifo("fifo", 0444);
+         return "fifo";
+       },
+       true, [] {}},
+      {"device is written in place", [] { return "/dev/null"; }, false,
+       [] { EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character); }},
+      {"terminal is written in place",
+       [&] {
+         reader.Reset(::posix_openpt(O_RDWR | O_NOCTTY));
+         ::grantpt(reader.get());
+         ::unlockpt(reader.get());
+         ::fcntl(reader.get(), F_SETFL, O_NONBLOCK);
+         return std::string(::ptsname(reader.get()));
+       },
+       false, [&] { EXPECT_EQ(ReadAvailable(reader.get()), "new"); }},
+      {"own descriptor keeps its appending position",
+       [&] {
+         testing::WriteFile("log.txt", "old ");
+         held.Reset(::open("log.txt", O_WRONLY | O_APPEND));
+         return "/dev/fd/" + std::to_string(held.get());
+       },
+       false, [] { EXPECT_EQ(testing::ReadFile("log.txt"), "old new"); }},
+      {"own descriptor under /proc",
+       [&] {
+         testing::WriteFile("log.txt", "old ");
+         held.Reset(::open("log.txt", O_WRONLY | O_APPEND));
+         return "/proc/self/fd/" + std::to_string(held.get());
+       },
+       false, [] { EXPECT_EQ(testing::ReadFile("log.txt"), "old new"); }},
+      {"own descriptor open for reading only",
+       [&] {
+         testing::WriteFile("log.txt", "old");
+         held.Reset(::open("log.txt", O_RDONLY));
+         return "/proc/self/fd/" + std::to_string(held.get());
+       },
+       true, [] { EXPECT_EQ(testing::ReadFile("log.txt"), "old"); }},
+  };
+  // Some containers have no terminals to hand out.
+  const bool haveTerminals = ::access("/dev/ptmx", R_OK | W_OK) == 0;
+  UmaskGuard mask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!haveTerminals && std::string_view(c.name).find("terminal") != std::string_view::npos)
+      continue;
+    TempCurrentDir dir;
+    const std::string path = c.setUp();
+    const int entries = EntriesBelow(".");
+    EXPECT_EQ(IsReadOnlyTarget(path), c.refused);
+    const std::string failure = FailureOf([&] { WriteFileBytes(path, "new"); });
+    EXPECT_EQ(failure, c.refused ? "Cannot create file " + path : "");
+    c.check();
+    // A replaced file takes the temporary file's place; a new one adds itself alone.
+    EXPECT_LE(EntriesBelow("."), entries + 1);
+    held.Reset(-1);
+    reader.Reset(-1);
   }
-  EXPECT_EQ(testing::ReadFile("readonly.txt"), "old");
-  EXPECT_EQ(testing::ReadFile("locked/file.txt"), "old");
-  EXPECT_TRUE(IsRegularFile("readonly.txt"));
+}
+
+TEST(FileIo, NewFilesTakeTheModeTheUmaskLeaves) {
+  TempCurrentDir dir;
+  UmaskGuard mask(077);
+  WriteFileBytes("private.txt", "x");
+  EXPECT_EQ(ModeOf("private.txt"), 0600u);
+}
+
+TEST(FileIo, WriterStreamsAndReplacesOnlyAtFinish) {
+  TempCurrentDir dir;
+  testing::WriteFile("out.txt", "old");
+  std::string expected;
+  {
+    FileWriter writer("out.txt");
+    for (int i = 0; i < 10000; ++i) {
+      const std::string piece = std::to_string(i) + (i % 7 == 0 ? std::string(5000, 'z') : "");
+      writer.Write(piece);
+      expected += piece;
+    }
+    // Megabytes written, and still the old file.
+    EXPECT_EQ(testing::ReadFile("out.txt"), "old");
+    writer.Finish();
+  }
+  EXPECT_EQ(testing::ReadFile("out.txt"), expected);
+
+  // Dropped without Finish: the old file stays whole and nothing is left behind.
+  {
+    FileWriter writer("out.txt");
+    writer.Write(std::string(3 << 20, 'q'));
+  }
+  EXPECT_EQ(testing::ReadFile("out.txt"), expected);
+  EXPECT_EQ(EntriesBelow("."), 1);
+}
+
+TEST(FileIo, AFailedWriteInPlaceIsReported) {
+  EXPECT_FALSE(IsReadOnlyTarget("/dev/full"));
+  EXPECT_EQ(FailureOf([] { WriteFileBytes("/dev/full", "new"); }),
+            "Cannot create file /dev/full");
+}
+
+TEST(FileIo, AFifoWithoutReaderFailsInsteadOfWaiting) {
+  TempCurrentDir dir;
+  ::mkfifo("fifo", 0644);
+  EXPECT_EQ(FailureOf([] { WriteFileBytes("fifo", "new"); }), "Cannot create file fifo");
+}
+
+TEST(FileIo, RegularFileTest) {
+  TempCurrentDir dir;
+  testing::WriteFile("file.txt", "x");
+  fs::create_directory("adir");
+  EXPECT_TRUE(IsRegularFile("file.txt"));
   EXPECT_FALSE(IsRegularFile("adir"));
   EXPECT_FALSE(IsRegularFile("missing"));
 }

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 
+#include "tally/collation.h"
 #include "tally/error.h"
 #include "tally/report.h"
+#include "tally/text_lines.h"
 #include "temp_dir.h"
 
 namespace tally {
@@ -82,6 +84,41 @@ TEST(ReportFrame, UnwritableResultsFileFailsWithItsName) {
     EXPECT_STREQ(e.what(), "Cannot create file results.txt");
   }
   EXPECT_EQ(testing::ReadFile("results.txt"), "old");
+}
+
+// The streamed reports write, byte for byte, what the lists hold.
+TEST(ReportFrame, StreamedReportsWriteWhatTheListsHold) {
+  testing::TempCurrentDir dir;
+  const RuleTable table = BuildRuleTable(DefaultRulesText());
+  const Collation collation(TextEncoding::Utf8, "");
+  for (const char* text : {"", "the cat\r\nsat on a mat\r\n", "The dog the\nthe  42 cat\n\nx"}) {
+    const std::vector<std::string_view> lines = SplitLines(text);
+    for (bool html : {false, true}) {
+      SCOPED_TRACE(std::string(text) + (html ? " html" : " plain"));
+      WriteCalculateReport(lines, 0, html, "Untitled", table);
+      EXPECT_EQ(testing::ReadFile("results.txt"),
+                ReportBytes(CalculateReport(lines, 0, html, "Untitled", table)));
+      WriteSearchReport(lines, 0, html, "Untitled", table, 33, collation, "other.txt");
+      EXPECT_EQ(testing::ReadFile("other.txt"),
+                ReportBytes(SearchReport(lines, 0, html, "Untitled", table, 33, collation)));
+    }
+  }
+}
+
+TEST(ReportFrame, AFailedReportLeavesTheOldResultsWhole) {
+  testing::TempCurrentDir dir;
+  testing::WriteFile("results.txt", "old");
+  // The value text "$80000000" fails once its key is met, after the first line is out.
+  const RuleTable table = BuildRuleTable("a=$80000000\nb=2\n");
+  const std::vector<std::string_view> lines = {"b b", "a"};
+  EXPECT_THROW(WriteCalculateReport(lines, 0, false, "Untitled", table), Error);
+  EXPECT_THROW(WriteSearchReport(lines, 0, false, "Untitled", table, 2,
+                                 Collation(TextEncoding::Utf8, "")),
+               Error);
+  EXPECT_EQ(testing::ReadFile("results.txt"), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "tally/collation.h"
 #include "tally/error.h"
+#include "tally/listed_texts.h"
 #include "tally/report.h"
 #include "tally/rule_table.h"
 
@@ -89,6 +90,38 @@ TEST(SearchReport, DuplicatesFollowTheLocaleWithCaseIgnoredAndAccentsCounted) {
 
 TEST(SearchReport, AFailingValueStopsTheReport) {
   EXPECT_THROW(Search({"b a"}, 2, false, "a=$80000000\nb=2\n"), Error);
+}
+
+// The duplicate test keeps runs, not texts, and compares texts exactly when hashes meet:
+// with every hash the same it must decide as it does with real hashes.
+TEST(SearchReport, ListedTextsCompareExactlyWhenHashesMeet) {
+  const std::vector<std::string_view> words = {"the", "cat", "The", "dog", "the", "CAT", "th", "ecat"};
+  const Collation collation(TextEncoding::Utf8, "");
+  struct Step {
+    WordRun run;
+    bool isNew;
+  };
+  const Step steps[] = {
+      {{0, 0}, true},   // the
+      {{2, 2}, false},  // The: the same for the locale
+      {{4, 4}, false},  // the: the same bytes
+      {{1, 1}, true},   // cat
+      {{5, 5}, false},  // CAT
+      {{3, 3}, true},   // dog
+      {{0, 1}, true},   // the cat
+      {{4, 5}, false},  // the CAT
+      {{6, 7}, true},   // th ecat: the same letters, other words
+      {{1, 3}, true},   // cat The dog
+  };
+  for (ListedTexts::HashFunction hash :
+       {&ListedTexts::DefaultHash, +[](std::string_view) -> uint64_t { return 7; }}) {
+    ListedTexts listed(words, " = 1", collation, hash);
+    std::string entry;
+    for (const Step& step : steps) {
+      listed.MakeEntry(step.run, entry);
+      EXPECT_EQ(listed.AddIfNew(step.run, entry), step.isNew) << entry;
+    }
+  }
 }
 
 }  // namespace

@@ -253,8 +253,11 @@ class FileDialogSettingsTest : public QObject {
     QVERIFY(!IsReadOnlyTarget(dir.filePath(QStringLiteral("new"))));
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     QVERIFY(IsReadOnlyTarget(file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QVERIFY(IsReadOnlyTarget(dir.filePath(QStringLiteral("new"))));
+    // A writable file in a write-protected folder: the writer could not replace it.
+    QVERIFY(IsReadOnlyTarget(file));
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
   }
