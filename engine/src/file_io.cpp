@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
 
 #include "tally/error.h"
 
@@ -29,20 +30,40 @@ class Fd {
   int fd_;
 };
 
-}  // namespace
+// The memory limit of the process's control group (a container's), when there is one.
+std::size_t GroupMemoryLimit() {
+  std::size_t limit = SIZE_MAX;
+  for (const char* file : {"/sys/fs/cgroup/memory.max",
+                           "/sys/fs/cgroup/memory/memory.limit_in_bytes"}) {
+    std::ifstream in(file);
+    unsigned long long bytes = 0;
+    if (in >> bytes && bytes > 0) limit = std::min<std::size_t>(limit, bytes);
+  }
+  return limit;
+}
 
-std::size_t ReadLimit() {
+// What memory allows the process: physical memory, or a lower limit of its group or its own.
+std::size_t MemoryLimit() {
   const long pages = ::sysconf(_SC_PHYS_PAGES);
   const long pageSize = ::sysconf(_SC_PAGESIZE);
   std::size_t memory = pages > 0 && pageSize > 0
                            ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize)
                            : SIZE_MAX;
+  memory = std::min(memory, GroupMemoryLimit());
   for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
     struct rlimit limit;
     if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
       memory = std::min<std::size_t>(memory, limit.rlim_cur);
   }
-  return memory / 8;
+  return memory;
+}
+
+}  // namespace
+
+std::size_t ReadLimit() {
+  // Worked out once: every use of the rules file reads it.
+  static const std::size_t limit = MemoryLimit() / 8;
+  return limit;
 }
 
 std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& read,
