@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "tally/error.h"
 
@@ -69,19 +72,51 @@ std::size_t ReadLimit() {
 std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& read,
                          std::size_t limit, std::string_view name, std::size_t expected) {
   if (expected > limit) Fail(kNotEnoughMemoryToRead, name);
-  const std::size_t most = limit < SIZE_MAX ? limit + 1 : limit;  // one more shows the excess
-  // One byte more than expected, so that the read that finds the end needs no new room.
-  std::string out(expected > 0 ? expected + 1 : 0, '\0');
-  constexpr std::size_t kBlock = 1 << 20;
+  std::string out;
   std::size_t size = 0;
-  for (;;) {
-    if (size == out.size()) out.resize(std::min(std::max(size * 2, size + kBlock), most));
-    const std::size_t n = read(out.data() + size, out.size() - size);
-    if (n == 0) break;
-    size += n;
+  if (expected > 0) {
+    // Straight into the string, with one byte more so that the read that finds the end
+    // has room to say so.
+    out.resize(expected + 1);
+    while (size < out.size()) {
+      const std::size_t n = read(out.data() + size, out.size() - size);
+      if (n == 0) {
+        out.resize(size);
+        return out;
+      }
+      size += n;
+    }
     if (size > limit) Fail(kNotEnoughMemoryToRead, name);
+    // It grew while it was read: on in blocks.
+  }
+
+  // Blocks that are filled once and joined at the end: nothing is copied while reading,
+  // so an input that never ends costs no more than the limit before it is refused.
+  constexpr std::size_t kFirstBlock = 1 << 20;
+  constexpr std::size_t kLargestBlock = 64 << 20;
+  const std::size_t most = limit < SIZE_MAX ? limit + 1 : limit;  // one more shows the excess
+  std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> blocks;
+  std::size_t total = size;
+  for (std::size_t blockSize = kFirstBlock;; blockSize = std::min(blockSize * 2, kLargestBlock)) {
+    const std::size_t room = std::min(blockSize, most - total);
+    auto block = std::make_unique_for_overwrite<char[]>(room);
+    std::size_t filled = 0;
+    while (filled < room) {
+      const std::size_t n = read(block.get() + filled, room - filled);
+      if (n == 0) break;
+      filled += n;
+    }
+    total += filled;
+    if (total > limit) Fail(kNotEnoughMemoryToRead, name);
+    blocks.emplace_back(std::move(block), filled);
+    if (filled < room) break;
   }
   out.resize(size);
+  out.reserve(total);
+  for (auto& [block, filled] : blocks) {
+    out.append(block.get(), filled);
+    block.reset();
+  }
   return out;
 }
 

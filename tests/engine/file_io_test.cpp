@@ -121,6 +121,9 @@ TEST(FileIo, ReadingStopsAtTheLimit) {
   };
   EXPECT_EQ(ReadAllBytes(source, bytes.size(), "source"), bytes);
   given = 0;
+  // A file that grows while it is read.
+  EXPECT_EQ(ReadAllBytes(source, bytes.size(), "source", 1000), bytes);
+  given = 0;
   EXPECT_EQ(FailureOf([&] { ReadAllBytes(source, 1000, "source"); }),
             "Not enough memory to read source");
 }
