@@ -94,7 +94,7 @@ TFrameForm::~TFrameForm() {
 }
 
 QString TFrameForm::SettingsPath() const {
-  return platform::SettingsFilePath(Application().ExeName);
+  return platform::SettingsFileFor(Application().ExeName);
 }
 
 void TFrameForm::FormCreate(QObject*) {

@@ -120,6 +120,47 @@ class SettingsFileTest : public QObject {
     QCOMPARE(SettingsFilePath(exe), ini);
   }
 
+  // Beside the executable when its folder can be written, else in the user's
+  // configuration folder under the same name.
+  void location_data() {
+    QTest::addColumn<QString>("exe");        // relative to a temporary folder
+    QTest::addColumn<QByteArray>("xdg");     // "<unset>": no XDG_CONFIG_HOME
+    QTest::addColumn<QString>("settings");   // "~" is the temporary HOME, "@" the folder
+    QTest::newRow("writable folder") << "rw/run.bin" << QByteArray("/cfg") << "@/rw/run.INI";
+    QTest::newRow("read-only folder") << "ro/run.bin" << QByteArray("/cfg") << "/cfg/tallymaker/run.INI";
+    QTest::newRow("no XDG_CONFIG_HOME") << "ro/tallymaker" << QByteArray("<unset>")
+                                        << "~/.config/tallymaker/tallymaker.INI";
+    QTest::newRow("empty XDG_CONFIG_HOME") << "ro/tallymaker" << QByteArray("")
+                                           << "~/.config/tallymaker/tallymaker.INI";
+    QTest::newRow("relative XDG_CONFIG_HOME is ignored")
+        << "ro/tallymaker" << QByteArray("cfg") << "~/.config/tallymaker/tallymaker.INI";
+    QTest::newRow("missing folder") << "gone/tallymaker" << QByteArray("/cfg/")
+                                    << "/cfg/tallymaker/tallymaker.INI";
+  }
+  void location() {
+    QFETCH(QString, exe);
+    QFETCH(QByteArray, xdg);
+    QFETCH(QString, settings);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("rw"));
+    QDir(dir.path()).mkdir(QStringLiteral("ro"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray oldHome = qgetenv("HOME"), oldXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+    if (xdg == "<unset>") qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", xdg);
+    const QString found = SettingsFileFor(dir.filePath(exe));
+    qputenv("HOME", oldHome);
+    if (oldXdg.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", oldXdg);
+    QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    settings.replace(QLatin1Char('~'), dir.filePath(QStringLiteral("home")));
+    settings.replace(QLatin1Char('@'), dir.path());
+    QCOMPARE(found, settings);
+  }
+
   void reads_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("value");
