@@ -68,6 +68,8 @@ TFrameForm::TFrameForm() {
   OnClick(Cascade1, this, &TFrameForm::Cascade1Click);
   OnClick(Arrangeicons1, this, &TFrameForm::Arrangeicons1Click);
   OnClick(About1, this, &TFrameForm::About1Click);
+  platform::OnSaveRequest(this,
+                          [this](platform::SaveRequest& request) { CommitDataRequest(request); });
   connect(Window1, &QMenu::aboutToShow, this, [this] {
     Application().Guard(
         [&] { platform::RebuildWindowList(Window1, designedWindowItems_, ClientArea); });
@@ -169,9 +171,22 @@ bool TFrameForm::CloseQueryAll() {
   return true;
 }
 
+void TFrameForm::CommitDataRequest(platform::SaveRequest& Request) {
+  if (!Request.AllowsInteraction()) return;
+  bool agreed = false;
+  // A failure while saving calls the end off as a Cancel does: the changes are not safe.
+  Application().Guard([&] { agreed = CloseQueryAll(); });
+  if (agreed) {
+    sessionAgreement_.Agree();
+  } else {
+    sessionAgreement_.Forget();
+    Request.Cancel();
+  }
+}
+
 void TFrameForm::closeEvent(QCloseEvent* event) {
-  bool canClose = false;
-  Application().Guard([&] { canClose = CloseQueryAll(); });
+  bool canClose = sessionAgreement_.Holds();
+  if (!canClose) Application().Guard([&] { canClose = CloseQueryAll(); });
   if (!canClose) {
     event->ignore();
     return;

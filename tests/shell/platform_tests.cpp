@@ -1,5 +1,6 @@
 // The platform layer's pure parts: document codec, settings file, menu merging, file
-// dialog settings, the error box text.
+// dialog settings, the error box text, the end of the desktop session.
+#include <QSessionManager>
 #include <QtTest>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/DocumentCodec.h"
 #include "platform/FileFilter.h"
 #include "platform/MenuMerge.h"
+#include "platform/SessionEnd.h"
 #include "platform/SettingsFile.h"
 
 using namespace tally;
@@ -228,6 +230,45 @@ class SettingsFileTest : public QObject {
   }
 };
 
+class SessionEndTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // The session manager's request reaches the handler; a failure in it ends in the
+  // error box, never in Qt's event loop.
+  void saveRequestReachesTheHandler() {
+    auto* manager = qApp->findChild<QSessionManager*>();
+    if (!manager) QSKIP("this platform has no session manager");
+    tally::test::ShellFixture f;
+    QObject context;
+    int calls = 0;
+    bool interaction = true;
+    OnSaveRequest(&context, [&](SaveRequest& request) {
+      ++calls;
+      interaction = request.AllowsInteraction();
+      throw std::runtime_error("Cannot create file a.txt");
+    });
+    emit qApp->commitDataRequest(*manager);
+    QCOMPARE(calls, 1);
+    QVERIFY(!interaction);  // the offscreen platform's manager grants none
+    QCOMPARE(f.Errors(), QStringList{"Cannot create file a.txt."});
+  }
+
+  void agreementHoldsUntilTheUserDoesSomething() {
+    QWidget widget;
+    SessionAgreement agreement;
+    QVERIFY(!agreement.Holds());
+    agreement.Agree();
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&widget, &update);
+    QVERIFY(agreement.Holds());
+    QTest::keyClick(&widget, Qt::Key_A);
+    QVERIFY(!agreement.Holds());
+    agreement.Agree();
+    QTest::mouseClick(&widget, Qt::LeftButton);
+    QVERIFY(!agreement.Holds());
+  }
+};
+
 class MenuMergeTest : public QObject {
   Q_OBJECT
  private:
@@ -338,7 +379,8 @@ int main(int argc, char** argv) {
   MenuMergeTest merge;
   FileDialogSettingsTest fileDialogs;
   ErrorBoxTest errorBox;
-  return RunSuites(argc, argv, {&codec, &settings, &merge, &fileDialogs, &errorBox});
+  SessionEndTest session;
+  return RunSuites(argc, argv, {&codec, &settings, &merge, &fileDialogs, &errorBox, &session});
 }
 
 #include "platform_tests.moc"
