@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Events.h"
 #include "platform/MdiWindows.h"
+#include "platform/ProgramIcon.h"
 #include "platform/SettingsFile.h"
 #include "tally/report.h"
 
@@ -34,6 +35,7 @@ TFrameForm::TFrameForm() {
   FrameForm = this;
   setObjectName(QStringLiteral("FrameForm"));
   setWindowTitle(QStringLiteral("Tallymaker 1.1"));
+  setWindowIcon(platform::ProgramIcon());
   Font = QFont(QStringLiteral("MS Sans Serif"));
   Font.setPointSize(8);
 

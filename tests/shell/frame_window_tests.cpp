@@ -57,6 +57,10 @@ class FrameWindowTest : public QObject {
     QCOMPARE(Application().Title, QStringLiteral("Tallymaker 1.0"));
     QVERIFY(frame->ClientArea->subWindowList().isEmpty());
     QCOMPARE(shell::ColumnStart, 0);
+    QCOMPARE(frame->windowIcon().availableSizes(),
+             (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+    for (int size : {16, 32, 48, 256})
+      QCOMPARE(frame->windowIcon().pixmap(size).size(), QSize(size, size));
   }
 
   // The font name from the settings file at start, and back to it at shutdown.
