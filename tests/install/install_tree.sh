@@ -2,11 +2,12 @@
 # Installs a build with the prefix /usr into a temporary DESTDIR and checks the tree:
 # exactly the files a user needs, a desktop entry that validates and names what is
 # installed, every icon size at its size, the man page, and example tables that work.
-# Usage: install_tree.sh <build folder> <desktop-file-validate>
+# Usage: install_tree.sh <cmake> <build folder> <desktop-file-validate>
 set -euo pipefail
 
-build="$1"
-validate="$2"
+cmake="$1"
+build="$2"
+validate="$3"
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 
@@ -15,7 +16,7 @@ fail() {
   exit 1
 }
 
-if ! DESTDIR="$stage/root" cmake --install "$build" --prefix /usr >"$stage/install.log" 2>&1; then
+if ! DESTDIR="$stage/root" "$cmake" --install "$build" --prefix /usr >"$stage/install.log" 2>&1; then
   cat "$stage/install.log" >&2
   fail "cmake --install failed"
 fi

@@ -189,8 +189,15 @@ class FrameWindowTest : public QObject {
              f->Path("texts/a.txt"));
   }
 
-  // Exit asks the most recently active window first; the first Cancel stops it.
-  void exitAsksMostRecentFirstAndStopsAtCancel() {
+  // Exit and logout ask the most recently active window first; the first Cancel stops
+  // them (a logout is called off) and leaves nothing agreed.
+  void endAsksMostRecentFirstAndStopsAtCancel_data() {
+    QTest::addColumn<bool>("logout");
+    QTest::newRow("Exit") << false;
+    QTest::newRow("logout") << true;
+  }
+  void endAsksMostRecentFirstAndStopsAtCancel() {
+    QFETCH(bool, logout);
     TFrameForm* frame = f->StartFrame();
     TEditForm* a = NewChangedWindow(frame, QStringLiteral("a"));
     TEditForm* b = NewChangedWindow(frame, QStringLiteral("b"));
@@ -201,34 +208,17 @@ class FrameWindowTest : public QObject {
     frame->ClientArea->setActiveSubWindow(b);  // order of last activation: b, c, a
     f->dialogs.AnswerConfirm(ConfirmAnswer::No);
     f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
-    QVERIFY(!frame->close());
-    QStringList asked;
-    for (const auto& q : f->dialogs.AskedOf(ScriptedDialogs::Kind::Confirm)) asked << q.text;
-    QCOMPARE(asked, QStringList({"Save changes to B?", "Save changes to C?"}));
+    if (logout) {
+      ScriptedSaveRequest request;
+      frame->CommitDataRequest(request);
+      QVERIFY(request.cancelled);
+    } else {
+      QVERIFY(!frame->close());
+    }
+    QCOMPARE(ConfirmTexts(f->dialogs), QStringList({"Save changes to B?", "Save changes to C?"}));
     QVERIFY(!Application().Terminated());
     QCOMPARE(frame->ClientArea->subWindowList().size(), 3);
     QVERIFY(a->Editor->Modified() && b->Editor->Modified() && c->Editor->Modified());
-  }
-
-  // Logout asks what Exit asks, in the same order; a Cancel calls the logout off.
-  void logoutAsksLikeExitAndCancelCallsItOff() {
-    TFrameForm* frame = f->StartFrame();
-    TEditForm* a = NewChangedWindow(frame, QStringLiteral("a"));
-    TEditForm* b = NewChangedWindow(frame, QStringLiteral("b"));
-    TEditForm* c = NewChangedWindow(frame, QStringLiteral("c"));
-    a->FileName = QStringLiteral("A");
-    b->FileName = QStringLiteral("B");
-    c->FileName = QStringLiteral("C");
-    frame->ClientArea->setActiveSubWindow(b);
-    f->dialogs.AnswerConfirm(ConfirmAnswer::No);
-    f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
-    ScriptedSaveRequest request;
-    frame->CommitDataRequest(request);
-    QVERIFY(request.cancelled);
-    QCOMPARE(ConfirmTexts(f->dialogs), QStringList({"Save changes to B?", "Save changes to C?"}));
-    QCOMPARE(frame->ClientArea->subWindowList().size(), 3);
-    QVERIFY(!Application().Terminated());
-    // Called off, the logout leaves nothing agreed: Exit asks again.
     f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
     QVERIFY(!frame->close());
     QCOMPARE(ConfirmTexts(f->dialogs).size(), 3);
