@@ -7,6 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
+  librsvg2-bin help2man desktop-file-utils
   xvfb xauth xdotool openbox x11-utils
 )
 

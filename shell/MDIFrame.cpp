@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Events.h"
 #include "platform/MdiWindows.h"
+#include "platform/ProgramIcon.h"
 #include "platform/SettingsFile.h"
 #include "tally/report.h"
 
@@ -34,6 +35,7 @@ TFrameForm::TFrameForm() {
   FrameForm = this;
   setObjectName(QStringLiteral("FrameForm"));
   setWindowTitle(QStringLiteral("Tallymaker 1.1"));
+  setWindowIcon(platform::ProgramIcon());
   Font = QFont(QStringLiteral("MS Sans Serif"));
   Font.setPointSize(8);
 
@@ -68,6 +70,8 @@ TFrameForm::TFrameForm() {
   OnClick(Cascade1, this, &TFrameForm::Cascade1Click);
   OnClick(Arrangeicons1, this, &TFrameForm::Arrangeicons1Click);
   OnClick(About1, this, &TFrameForm::About1Click);
+  platform::OnSaveRequest(this,
+                          [this](platform::SaveRequest& request) { CommitDataRequest(request); });
   connect(Window1, &QMenu::aboutToShow, this, [this] {
     Application().Guard(
         [&] { platform::RebuildWindowList(Window1, designedWindowItems_, ClientArea); });
@@ -94,7 +98,7 @@ TFrameForm::~TFrameForm() {
 }
 
 QString TFrameForm::SettingsPath() const {
-  return platform::SettingsFilePath(Application().ExeName);
+  return platform::SettingsFileFor(Application().ExeName);
 }
 
 void TFrameForm::FormCreate(QObject*) {
@@ -169,9 +173,22 @@ bool TFrameForm::CloseQueryAll() {
   return true;
 }
 
+void TFrameForm::CommitDataRequest(platform::SaveRequest& Request) {
+  if (!Request.AllowsInteraction()) return;
+  bool agreed = false;
+  // A failure while saving calls the end off as a Cancel does: the changes are not safe.
+  Application().Guard([&] { agreed = CloseQueryAll(); });
+  if (agreed) {
+    sessionAgreement_.Agree();
+  } else {
+    sessionAgreement_.Forget();
+    Request.Cancel();
+  }
+}
+
 void TFrameForm::closeEvent(QCloseEvent* event) {
-  bool canClose = false;
-  Application().Guard([&] { canClose = CloseQueryAll(); });
+  bool canClose = sessionAgreement_.Holds();
+  if (!canClose) Application().Guard([&] { canClose = CloseQueryAll(); });
   if (!canClose) {
     event->ignore();
     return;

@@ -7,6 +7,7 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/MenuMerge.h"
+#include "platform/SessionEnd.h"
 #include "platform/WindowOwnership.h"
 
 class QMdiArea;
@@ -53,6 +54,9 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   void FormCreate(QObject* Sender);
   void FormDestroy(QObject* Sender);
   void About1Click(QObject* Sender);
+  // The desktop session is about to end: the same questions as Exit, and a Cancel calls
+  // the end off where the session manager lets the program ask.
+  void CommitDataRequest(platform::SaveRequest& Request);
 
   // Asks for the number of leading columns to skip and sets ColumnStart.
   void AskIgnoreColumns();
@@ -75,6 +79,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   QString SettingsPath() const;
 
   platform::OwnedWindows owned_;
+  platform::SessionAgreement sessionAgreement_;
   int designedWindowItems_ = 0;
 };
 

@@ -3,12 +3,16 @@
 
 #include "MDIFrame.h"
 #include "platform/Application.h"
+#include "platform/ProgramIcon.h"
 #include "platform/QtDialogs.h"
 
 int main(int argc, char* argv[]) {
   QApplication qt(argc, argv);
   // The frame's close decides when the loop ends, not the last window to go.
   QApplication::setQuitOnLastWindowClosed(false);
+  // Ties the windows to the installed desktop entry (its icon and name on Wayland).
+  QGuiApplication::setDesktopFileName(QStringLiteral("tallymaker"));
+  QApplication::setWindowIcon(tally::platform::ProgramIcon());
   tally::platform::QtDialogs dialogs;
   tally::platform::TApplication application(dialogs);
   application.ExeName = QCoreApplication::applicationFilePath();

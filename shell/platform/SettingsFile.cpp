@@ -1,9 +1,12 @@
 #include "platform/SettingsFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 #include <vector>
 
+#include "platform/FileFilter.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
 
@@ -112,6 +115,17 @@ std::string LineBreakOf(std::string_view text) {
 
 std::string Bytes(const QString& s) { return s.toUtf8().toStdString(); }
 
+// Creates the missing folders of a path, each readable by its owner only, as settings
+// folders should be.
+bool MakeFolders(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.isDir()) return true;
+  if (info.exists() || !MakeFolders(info.absolutePath())) return false;
+  if (IsReadOnlyTarget(info.absolutePath())) return false;
+  return QDir().mkdir(info.absoluteFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+}
+
 }  // namespace
 
 QString SettingsFilePath(const QString& executablePath) {
@@ -119,6 +133,19 @@ QString SettingsFilePath(const QString& executablePath) {
   const qsizetype cut = path.lastIndexOf(QLatin1Char('.'));
   if (cut >= 0 && cut > path.lastIndexOf(QLatin1Char('/'))) path.truncate(cut);
   return path + QStringLiteral(".INI");
+}
+
+QString UserSettingsFolder() {
+  QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (!QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+  return QDir::cleanPath(base + QStringLiteral("/tallymaker"));
+}
+
+QString SettingsFileFor(const QString& executablePath) {
+  const QString beside = SettingsFilePath(executablePath);
+  const QFileInfo folder(QFileInfo(beside).absolutePath());
+  if (folder.isDir() && !IsReadOnlyTarget(folder.absoluteFilePath())) return beside;
+  return UserSettingsFolder() + QLatin1Char('/') + QFileInfo(beside).fileName();
 }
 
 std::string ProfileValue(std::string_view text, std::string_view section, std::string_view key,
@@ -167,6 +194,7 @@ QString ReadProfileString(const QString& path, const QString& section, const QSt
 
 void WriteProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value) {
+  if (!MakeFolders(QFileInfo(path).absolutePath())) Fail(kUnableToWrite, path.toStdString());
   const std::string name = QFile::encodeName(path).toStdString();
   std::string text;
   if (QFile::exists(path)) {

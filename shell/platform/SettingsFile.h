@@ -13,6 +13,16 @@ inline constexpr std::string_view kUnableToWrite = "Unable to write to %s";
 // "/" is no extension: "/opt/a.b/run" gives "/opt/a.b/run.INI".
 QString SettingsFilePath(const QString& executablePath);
 
+// The user's folder for the settings of a copy that cannot keep them beside itself:
+// $XDG_CONFIG_HOME/tallymaker, or ~/.config/tallymaker when that variable is unset, empty
+// or not an absolute path.
+QString UserSettingsFolder();
+
+// Where the settings file is read and written. A copy run from a folder it may write to
+// (its build or unpacked folder) keeps it beside the executable (SettingsFilePath); an
+// installed copy (/usr/bin) keeps the same file name in UserSettingsFolder().
+QString SettingsFileFor(const QString& executablePath);
+
 // Section and key names compare ignoring letter case; spaces around keys and values do
 // not count, and a value in matching quotes loses them. A missing file, section or key
 // gives the fallback; a key present with nothing after "=" gives "".
@@ -25,7 +35,8 @@ std::string WithProfileValue(std::string_view fileText, std::string_view section
 
 QString ReadProfileString(const QString& path, const QString& section, const QString& key,
                           const QString& fallback);
-// Creates the file, the section or the key as needed. Fails with "Unable to write to %s".
+// Creates the file, the section, the key or the file's missing folders (for the owner
+// only) as needed. Fails with "Unable to write to %s".
 void WriteProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value);
 

@@ -16,8 +16,10 @@ void WriteBytes(const QString& path, const std::string& bytes) {
   f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-ShellFixture::ShellFixture() : previousDir_(QDir::currentPath()) {
+ShellFixture::ShellFixture()
+    : previousDir_(QDir::currentPath()), previousConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
   QDir::setCurrent(dir.path());
+  qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
   application = std::make_unique<platform::TApplication>(dialogs);
   application->ExeName = Path(QStringLiteral("tallymaker"));
 }
@@ -26,6 +28,8 @@ ShellFixture::~ShellFixture() {
   StopFrame();
   application.reset();
   QDir::setCurrent(previousDir_);
+  if (previousConfigHome_.isNull()) qunsetenv("XDG_CONFIG_HOME");
+  else qputenv("XDG_CONFIG_HOME", previousConfigHome_);
   // Folders the tests made read-only must be removable again.
   QDir root(dir.path());
   for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))

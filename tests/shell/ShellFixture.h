@@ -1,6 +1,7 @@
 #pragma once
 // A frame window in a temporary folder with scripted dialogs; the settings file and the
-// documents live in that folder, which is also the current directory.
+// documents live in that folder, which is also the current directory. XDG_CONFIG_HOME
+// points into a temporary folder of its own, so a test never touches the user's settings.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,12 +37,14 @@ class ShellFixture {
   QStringList Errors() const;
 
   QTemporaryDir dir;
+  QTemporaryDir configHome;
   ScriptedDialogs dialogs;
   std::unique_ptr<platform::TApplication> application;
   shell::TFrameForm* frame = nullptr;
 
  private:
   QString previousDir_;
+  QByteArray previousConfigHome_;
 };
 
 // Lets deferred deletions (closed windows) happen.

@@ -1,5 +1,6 @@
-// The frame window: start and shutdown with the settings file, New and Open, Exit,
-// menu merging, the window list and arrangement, the column dialog.
+// The frame window: start and shutdown with the settings file, New and Open, Exit and the
+// end of the desktop session, menu merging, the window list and arrangement, the column
+// dialog.
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QtTest>
@@ -16,6 +17,22 @@ using platform::Application;
 
 namespace {
 QByteArray Raw(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+constexpr auto kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+
+// The session manager's request to save, answered by the test.
+struct ScriptedSaveRequest : platform::SaveRequest {
+  bool interaction = true;
+  bool cancelled = false;
+  bool AllowsInteraction() override { return interaction; }
+  void Cancel() override { cancelled = true; }
+};
+
+QStringList ConfirmTexts(const ScriptedDialogs& dialogs) {
+  QStringList texts;
+  for (const auto& q : dialogs.AskedOf(ScriptedDialogs::Kind::Confirm)) texts << q.text;
+  return texts;
+}
 
 QStringList BarCaptions(TFrameForm* frame) {
   QStringList captions;
@@ -40,6 +57,10 @@ class FrameWindowTest : public QObject {
     QCOMPARE(Application().Title, QStringLiteral("Tallymaker 1.0"));
     QVERIFY(frame->ClientArea->subWindowList().isEmpty());
     QCOMPARE(shell::ColumnStart, 0);
+    QCOMPARE(frame->windowIcon().availableSizes(),
+             (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
+    for (int size : {16, 32, 48, 256})
+      QCOMPARE(frame->windowIcon().pixmap(size).size(), QSize(size, size));
   }
 
   // The font name from the settings file at start, and back to it at shutdown.
@@ -79,15 +100,36 @@ class FrameWindowTest : public QObject {
     QCOMPARE(ReadBytes(f->SettingsPath()), std::string("[Font]\r\nName=Courier New\r\n"));
   }
 
+  // A settings file that cannot be written is reported; the shutdown goes on.
+  void unwritableSettingsFileIsReportedAndShutdownGoesOn_data() {
+    QTest::addColumn<bool>("installed");  // the executable's folder cannot be written
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("read-only file beside the executable") << false << "tallymaker.INI";
+    QTest::newRow("installed, configuration folder read-only") << true << "config/tallymaker/tallymaker.INI";
+  }
   void unwritableSettingsFileIsReportedAndShutdownGoesOn() {
+    QFETCH(bool, installed);
+    QFETCH(QString, settings);
+    const QString path = f->Path(settings);
+    if (installed) {
+      QDir(f->dir.path()).mkdir(QStringLiteral("bin"));
+      QDir(f->dir.path()).mkdir(QStringLiteral("config"));
+      QFile::setPermissions(f->Path("bin"), kReadOnlyFolder);
+      QFile::setPermissions(f->Path("config"), kReadOnlyFolder);
+      Application().ExeName = f->Path("bin/tallymaker");
+      qputenv("XDG_CONFIG_HOME", f->Path("config").toLocal8Bit());
+    } else {
+      WriteBytes(path, "[Font]\r\nName=Old\r\n");
+      QFile::setPermissions(path, QFileDevice::ReadOwner);
+    }
     TFrameForm* frame = f->StartFrame();
     frame->New1Click(nullptr);
     QPointer<TEditForm> window = frame->DocumentWindows().value(0);
-    QFile::setPermissions(f->dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    frame->Font.setFamily(QStringLiteral("Courier New"));
     f->StopFrame();
-    QCOMPARE(f->Errors(), QStringList{"Unable to write to " + f->SettingsPath() + "."});
+    QCOMPARE(f->Errors(), QStringList{"Unable to write to " + path + "."});
     QVERIFY(!window);
-    QVERIFY(!QFile::exists(f->SettingsPath()));
+    QCOMPARE(ReadBytes(path), std::string(installed ? "<missing>" : "[Font]\r\nName=Old\r\n"));
   }
 
   void settingsFileIsBesideTheExecutable() {
@@ -95,6 +137,27 @@ class FrameWindowTest : public QObject {
     f->StartFrame();
     f->StopFrame();
     QVERIFY(QFile::exists(f->Path("run.INI")));
+    QVERIFY(QDir(f->configHome.path()).isEmpty());
+  }
+
+  // An installed copy cannot write beside itself (/usr/bin): it keeps the same file in the
+  // user's configuration folder, and reads it back from there at the next start.
+  void installedCopyKeepsItsSettingsInTheUserConfigFolder() {
+    QDir(f->dir.path()).mkdir(QStringLiteral("bin"));
+    QFile::setPermissions(f->Path("bin"), kReadOnlyFolder);
+    Application().ExeName = f->Path("bin/tallymaker");
+    const QString folder = f->configHome.filePath(QStringLiteral("tallymaker"));
+    TFrameForm* frame = f->StartFrame();
+    QCOMPARE(frame->Font.family(), QStringLiteral("Arial"));
+    frame->Font = QFont(QStringLiteral("Courier New"), 12);
+    f->StopFrame();
+    QVERIFY(f->Errors().isEmpty());
+    QCOMPARE(ReadBytes(folder + "/tallymaker.INI"), std::string("[Font]\r\nName=Courier New\r\n"));
+    constexpr int kOwnerGroupOther = 0x7077;  // QFileDevice's permission bits apart from "User"
+    QCOMPARE(QFileInfo(folder).permissions().toInt() & kOwnerGroupOther,
+             (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner).toInt());
+    QVERIFY(!QFile::exists(f->Path("bin/tallymaker.INI")));
+    QCOMPARE(f->StartFrame()->Font.family(), QStringLiteral("Courier New"));
   }
 
   void openCancelledCreatesNoWindow() {
@@ -126,8 +189,15 @@ class FrameWindowTest : public QObject {
              f->Path("texts/a.txt"));
   }
 
-  // Exit asks the most recently active window first; the first Cancel stops it.
-  void exitAsksMostRecentFirstAndStopsAtCancel() {
+  // Exit and logout ask the most recently active window first; the first Cancel stops
+  // them (a logout is called off) and leaves nothing agreed.
+  void endAsksMostRecentFirstAndStopsAtCancel_data() {
+    QTest::addColumn<bool>("logout");
+    QTest::newRow("Exit") << false;
+    QTest::newRow("logout") << true;
+  }
+  void endAsksMostRecentFirstAndStopsAtCancel() {
+    QFETCH(bool, logout);
     TFrameForm* frame = f->StartFrame();
     TEditForm* a = NewChangedWindow(frame, QStringLiteral("a"));
     TEditForm* b = NewChangedWindow(frame, QStringLiteral("b"));
@@ -138,13 +208,61 @@ class FrameWindowTest : public QObject {
     frame->ClientArea->setActiveSubWindow(b);  // order of last activation: b, c, a
     f->dialogs.AnswerConfirm(ConfirmAnswer::No);
     f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
-    QVERIFY(!frame->close());
-    QStringList asked;
-    for (const auto& q : f->dialogs.AskedOf(ScriptedDialogs::Kind::Confirm)) asked << q.text;
-    QCOMPARE(asked, QStringList({"Save changes to B?", "Save changes to C?"}));
+    if (logout) {
+      ScriptedSaveRequest request;
+      frame->CommitDataRequest(request);
+      QVERIFY(request.cancelled);
+    } else {
+      QVERIFY(!frame->close());
+    }
+    QCOMPARE(ConfirmTexts(f->dialogs), QStringList({"Save changes to B?", "Save changes to C?"}));
     QVERIFY(!Application().Terminated());
     QCOMPARE(frame->ClientArea->subWindowList().size(), 3);
     QVERIFY(a->Editor->Modified() && b->Editor->Modified() && c->Editor->Modified());
+    f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
+    QVERIFY(!frame->close());
+    QCOMPARE(ConfirmTexts(f->dialogs).size(), 3);
+  }
+
+  // Once every window agreed, the session's closing of the program asks nothing more,
+  // unless the user did something in between.
+  void agreedLogoutIsNotAskedAgain() {
+    TFrameForm* frame = f->StartFrame();
+    TEditForm* kept = NewChangedWindow(frame, QStringLiteral("kept"));
+    NewChangedWindow(frame, QStringLiteral("dropped"));
+    f->dialogs.AnswerConfirm(ConfirmAnswer::No);
+    f->dialogs.AnswerConfirm(ConfirmAnswer::Yes);
+    f->dialogs.AnswerFile(f->Path("kept.txt"));
+    ScriptedSaveRequest request;
+    frame->CommitDataRequest(request);
+    QVERIFY(!request.cancelled);
+    QCOMPARE(ReadBytes(f->Path("kept.txt")), std::string("kept"));
+    QVERIFY(!Application().Terminated());  // the session, not the request, ends the program
+
+    QTest::keyClick(kept->Editor, Qt::Key_X);
+    f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
+    QVERIFY(!frame->close());
+    QCOMPARE(ConfirmTexts(f->dialogs).size(), 3);
+
+    f->dialogs.AnswerConfirm(ConfirmAnswer::No);
+    f->dialogs.AnswerConfirm(ConfirmAnswer::No);
+    frame->CommitDataRequest(request);
+    QVERIFY(frame->close());
+    QCOMPARE(ConfirmTexts(f->dialogs).size(), 5);
+    QVERIFY(Application().Terminated());
+  }
+
+  // Without leave to ask, nothing is asked and nothing is agreed.
+  void logoutWithoutInteractionAsksNothing() {
+    TFrameForm* frame = f->StartFrame();
+    NewChangedWindow(frame, QStringLiteral("a"));
+    ScriptedSaveRequest request;
+    request.interaction = false;
+    frame->CommitDataRequest(request);
+    QVERIFY(!request.cancelled);
+    QVERIFY(f->dialogs.Asked().empty());
+    f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
+    QVERIFY(!frame->close());
   }
 
   void exitEndsWhenEveryWindowAgrees() {

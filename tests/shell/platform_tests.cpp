@@ -1,5 +1,6 @@
 // The platform layer's pure parts: document codec, settings file, menu merging, file
-// dialog settings, the error box text.
+// dialog settings, the error box text, the end of the desktop session.
+#include <QSessionManager>
 #include <QtTest>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/DocumentCodec.h"
 #include "platform/FileFilter.h"
 #include "platform/MenuMerge.h"
+#include "platform/SessionEnd.h"
 #include "platform/SettingsFile.h"
 
 using namespace tally;
@@ -120,6 +122,47 @@ class SettingsFileTest : public QObject {
     QCOMPARE(SettingsFilePath(exe), ini);
   }
 
+  // Beside the executable when its folder can be written, else in the user's
+  // configuration folder under the same name.
+  void location_data() {
+    QTest::addColumn<QString>("exe");        // relative to a temporary folder
+    QTest::addColumn<QByteArray>("xdg");     // "<unset>": no XDG_CONFIG_HOME
+    QTest::addColumn<QString>("settings");   // "~" is the temporary HOME, "@" the folder
+    QTest::newRow("writable folder") << "rw/run.bin" << QByteArray("/cfg") << "@/rw/run.INI";
+    QTest::newRow("read-only folder") << "ro/run.bin" << QByteArray("/cfg") << "/cfg/tallymaker/run.INI";
+    QTest::newRow("no XDG_CONFIG_HOME") << "ro/tallymaker" << QByteArray("<unset>")
+                                        << "~/.config/tallymaker/tallymaker.INI";
+    QTest::newRow("empty XDG_CONFIG_HOME") << "ro/tallymaker" << QByteArray("")
+                                           << "~/.config/tallymaker/tallymaker.INI";
+    QTest::newRow("relative XDG_CONFIG_HOME is ignored")
+        << "ro/tallymaker" << QByteArray("cfg") << "~/.config/tallymaker/tallymaker.INI";
+    QTest::newRow("missing folder") << "gone/tallymaker" << QByteArray("/cfg/")
+                                    << "/cfg/tallymaker/tallymaker.INI";
+  }
+  void location() {
+    QFETCH(QString, exe);
+    QFETCH(QByteArray, xdg);
+    QFETCH(QString, settings);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("rw"));
+    QDir(dir.path()).mkdir(QStringLiteral("ro"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray oldHome = qgetenv("HOME"), oldXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+    if (xdg == "<unset>") qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", xdg);
+    const QString found = SettingsFileFor(dir.filePath(exe));
+    qputenv("HOME", oldHome);
+    if (oldXdg.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else qputenv("XDG_CONFIG_HOME", oldXdg);
+    QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    settings.replace(QLatin1Char('~'), dir.filePath(QStringLiteral("home")));
+    settings.replace(QLatin1Char('@'), dir.path());
+    QCOMPARE(found, settings);
+  }
+
   void reads_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("value");
@@ -184,6 +227,45 @@ class SettingsFileTest : public QObject {
              QByteArray("[Window]\r\nTop=3\r\n[Font]\r\nName=\xc3\x9cn\xc3\xaf\r\n"));
     QCOMPARE(ReadProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"), QString()),
              QStringLiteral(u"Ünï"));
+  }
+};
+
+class SessionEndTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // The session manager's request reaches the handler; a failure in it ends in the
+  // error box, never in Qt's event loop.
+  void saveRequestReachesTheHandler() {
+    auto* manager = qApp->findChild<QSessionManager*>();
+    if (!manager) QSKIP("this platform has no session manager");
+    tally::test::ShellFixture f;
+    QObject context;
+    int calls = 0;
+    bool interaction = true;
+    OnSaveRequest(&context, [&](SaveRequest& request) {
+      ++calls;
+      interaction = request.AllowsInteraction();
+      throw std::runtime_error("Cannot create file a.txt");
+    });
+    emit qApp->commitDataRequest(*manager);
+    QCOMPARE(calls, 1);
+    QVERIFY(!interaction);  // the offscreen platform's manager grants none
+    QCOMPARE(f.Errors(), QStringList{"Cannot create file a.txt."});
+  }
+
+  void agreementHoldsUntilTheUserDoesSomething() {
+    QWidget widget;
+    SessionAgreement agreement;
+    QVERIFY(!agreement.Holds());
+    agreement.Agree();
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&widget, &update);
+    QVERIFY(agreement.Holds());
+    QTest::keyClick(&widget, Qt::Key_A);
+    QVERIFY(!agreement.Holds());
+    agreement.Agree();
+    QTest::mouseClick(&widget, Qt::LeftButton);
+    QVERIFY(!agreement.Holds());
   }
 };
 
@@ -300,7 +382,8 @@ int main(int argc, char** argv) {
   MenuMergeTest merge;
   FileDialogSettingsTest fileDialogs;
   ErrorBoxTest errorBox;
-  return RunSuites(argc, argv, {&codec, &settings, &merge, &fileDialogs, &errorBox});
+  SessionEndTest session;
+  return RunSuites(argc, argv, {&codec, &settings, &merge, &fileDialogs, &errorBox, &session});
 }
 
 #include "platform_tests.moc"
