@@ -24,11 +24,7 @@ bool Writable(const std::string& path, const struct stat& st) {
   return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
-bool FolderWritable(const std::string& file) {
-  const std::string folder = FolderOf(file);
-  struct stat st;
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && Writable(folder, st);
-}
+bool FolderWritable(const std::string& file) { return IsWritableFolder(FolderOf(file)); }
 
 bool IsDigits(const std::string& s) {
   if (s.empty() || s.size() > 9) return false;
@@ -124,6 +120,12 @@ WriteTarget ResolveWriteTarget(const std::string& path) {
 }
 
 }  // namespace detail
+
+bool IsWritableFolder(const std::string& folder) {
+  struct stat st;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         detail::Writable(folder, st);
+}
 
 bool IsReadOnlyTarget(const std::string& path) {
   return detail::ResolveWriteTarget(path).kind == detail::WriteTarget::Kind::Unwritable;

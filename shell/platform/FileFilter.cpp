@@ -55,4 +55,8 @@ QString WithDefaultSuffixIfMissing(const QString& path, const QString& suffix) {
 
 bool IsReadOnlyTarget(const QString& path) { return tally::IsReadOnlyTarget(LocalPath(path)); }
 
+bool IsWritableFolder(const QString& folder) {
+  return tally::IsWritableFolder(LocalPath(folder));
+}
+
 }  // namespace tally::platform

@@ -19,5 +19,7 @@ QString WithDefaultSuffixIfMissing(const QString& path, const QString& suffix);
 
 // A name that the save dialog refuses: the engine's rule, which the writer follows too.
 bool IsReadOnlyTarget(const QString& path);
+// An existing folder in which files can be made.
+bool IsWritableFolder(const QString& folder);
 
 }  // namespace tally::platform

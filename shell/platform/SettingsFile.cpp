@@ -121,7 +121,7 @@ bool MakeFolders(const QString& folder) {
   const QFileInfo info(folder);
   if (info.isDir()) return true;
   if (info.exists() || !MakeFolders(info.absolutePath())) return false;
-  if (IsReadOnlyTarget(info.absolutePath())) return false;
+  if (!IsWritableFolder(info.absolutePath())) return false;
   return QDir().mkdir(info.absoluteFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                    QFileDevice::ExeOwner);
 }
@@ -144,7 +144,7 @@ QString UserSettingsFolder() {
 QString SettingsFileFor(const QString& executablePath) {
   const QString beside = SettingsFilePath(executablePath);
   const QFileInfo folder(QFileInfo(beside).absolutePath());
-  if (folder.isDir() && !IsReadOnlyTarget(folder.absoluteFilePath())) return beside;
+  if (IsWritableFolder(folder.absoluteFilePath())) return beside;
   return UserSettingsFolder() + QLatin1Char('/') + QFileInfo(beside).fileName();
 }
 

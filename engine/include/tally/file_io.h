@@ -32,6 +32,10 @@ std::string ReadFileBytes(const std::string& path);  // limit: ReadLimit()
 // permission counts.
 bool IsReadOnlyTarget(const std::string& path);
 
+// True for an existing folder in which files can be made, by the same rule: a folder
+// without any write permission bit counts as read-only for every user.
+bool IsWritableFolder(const std::string& folder);
+
 // Writes a file's new contents as they are made.
 //
 // A regular file, or a file that does not exist yet, gets its new bytes in a temporary
