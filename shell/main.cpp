@@ -1,5 +1,6 @@
 // The desktop program: one frame window and its message loop. No argument is read.
 #include <QApplication>
+#include <csignal>
 
 #include "MDIFrame.h"
 #include "platform/Application.h"
@@ -7,6 +8,9 @@
 #include "platform/QtDialogs.h"
 
 int main(int argc, char* argv[]) {
+  // A save into a FIFO whose reader goes away must fail as a write, not end the program
+  // with every other window's unsaved work.
+  std::signal(SIGPIPE, SIG_IGN);
   QApplication qt(argc, argv);
   // The frame's close decides when the loop ends, not the last window to go.
   QApplication::setQuitOnLastWindowClosed(false);
