@@ -2,6 +2,10 @@
 // words) with the default rules, from source lines to finished report lines.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+
 #include "bench_data.h"
 #include "tally/collation.h"
 #include "tally/report.h"
@@ -72,6 +76,60 @@ void BM_SearchNegativeRule(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
 BENCHMARK(BM_SearchNegativeRule)->Arg(64)->Arg(2000000000)->ArgName("target")
+    ->Unit(benchmark::kMillisecond);
+
+// Each letter its place times `factor`: with 1000 or -1000 the running sums wrap around
+// 32 bits about a dozen times over the document, and for the targets below most walks
+// run far (to the end of the text for 2147483647). The search must cost about what it
+// costs with the default rules; "vs_default" is the time over that of the default rules
+// and the target 64, measured here once.
+std::string ScaledRules(int factor) {
+  std::string rules;
+  for (int place = 1; place <= 26; ++place)
+    rules += std::string(1, static_cast<char>('a' + place - 1)) + "=" +
+             std::to_string(place * factor) + "\r\n";
+  return rules;
+}
+
+double DefaultSearchSeconds() {
+  static const double seconds = [] {
+    const tally::Collation collation(tally::TextEncoding::Utf8, "");
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+      const auto begin = std::chrono::steady_clock::now();
+      auto report = tally::SearchReport(Lines(), 0, false, "/texts/english.txt",
+                                        DefaultRules(), 64, collation);
+      benchmark::DoNotOptimize(report.data());
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() -
+                                                          begin).count());
+    }
+    return best;
+  }();
+  return seconds;
+}
+
+void BM_SearchScaledRules(benchmark::State& state) {
+  const tally::RuleTable table = tally::BuildRuleTable(ScaledRules(static_cast<int>(state.range(0))));
+  const auto target = static_cast<int32_t>(state.range(1));
+  const tally::Collation collation(tally::TextEncoding::Utf8, "");
+  const double reference = DefaultSearchSeconds();
+  std::size_t entries = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    auto report = tally::SearchReport(Lines(), 0, false, "/texts/english.txt", table, target,
+                                      collation);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    entries = report.size();
+    benchmark::DoNotOptimize(report.data());
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+  state.counters["vs_default"] = seconds / static_cast<double>(state.iterations()) / reference;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
+}
+BENCHMARK(BM_SearchScaledRules)
+    ->ArgNames({"factor", "target"})
+    ->ArgsProduct({{1000, -1000}, {2147483647, 0, -1}})
     ->Unit(benchmark::kMillisecond);
 
 // Writing the plain Calculate report as "results.txt" holds it.
