@@ -2,7 +2,6 @@
 // words) with the default rules, from source lines to finished report lines.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -79,10 +78,10 @@ BENCHMARK(BM_SearchNegativeRule)->Arg(64)->Arg(2000000000)->ArgName("target")
     ->Unit(benchmark::kMillisecond);
 
 // Each letter its place times `factor`: with 1000 or -1000 the running sums wrap around
-// 32 bits about a dozen times over the document, and for the targets below most walks
-// run far (to the end of the text for 2147483647). The search must cost about what it
-// costs with the default rules; "vs_default" is the time over that of the default rules
-// and the target 64, measured here once.
+// 32 bits about twenty times over the document, and for the targets below most walks run
+// far (to the end of the text for 2147483647). "vs_default" is the search's time over
+// that of the default rules and the target 64, run in turn with it so that both meet
+// the same load.
 std::string ScaledRules(int factor) {
   std::string rules;
   for (int place = 1; place <= 26; ++place)
@@ -91,40 +90,29 @@ std::string ScaledRules(int factor) {
   return rules;
 }
 
-double DefaultSearchSeconds() {
-  static const double seconds = [] {
-    const tally::Collation collation(tally::TextEncoding::Utf8, "");
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-      const auto begin = std::chrono::steady_clock::now();
-      auto report = tally::SearchReport(Lines(), 0, false, "/texts/english.txt",
-                                        DefaultRules(), 64, collation);
-      benchmark::DoNotOptimize(report.data());
-      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                          begin).count());
-    }
-    return best;
-  }();
-  return seconds;
-}
-
 void BM_SearchScaledRules(benchmark::State& state) {
-  const tally::RuleTable table = tally::BuildRuleTable(ScaledRules(static_cast<int>(state.range(0))));
+  const tally::RuleTable table =
+      tally::BuildRuleTable(ScaledRules(static_cast<int>(state.range(0))));
   const auto target = static_cast<int32_t>(state.range(1));
   const tally::Collation collation(tally::TextEncoding::Utf8, "");
-  const double reference = DefaultSearchSeconds();
-  std::size_t entries = 0;
-  double seconds = 0;
-  for (auto _ : state) {
+  auto seconds = [&](const tally::RuleTable& rules, int32_t wanted, std::size_t& entries) {
     const auto begin = std::chrono::steady_clock::now();
-    auto report = tally::SearchReport(Lines(), 0, false, "/texts/english.txt", table, target,
-                                      collation);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    entries = report.size();
+    auto report =
+        tally::SearchReport(Lines(), 0, false, "/texts/english.txt", rules, wanted, collation);
     benchmark::DoNotOptimize(report.data());
+    entries = report.size();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  };
+  std::size_t entries = 0, defaultEntries = 0;
+  double scaled = 0, byDefault = 0;
+  for (auto _ : state) {
+    scaled += seconds(table, target, entries);
+    state.PauseTiming();
+    byDefault += seconds(DefaultRules(), 64, defaultEntries);
+    state.ResumeTiming();
   }
   state.counters["entries"] = static_cast<double>(entries);
-  state.counters["vs_default"] = seconds / static_cast<double>(state.iterations()) / reference;
+  state.counters["vs_default"] = scaled / byDefault;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
 BENCHMARK(BM_SearchScaledRules)

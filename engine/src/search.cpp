@@ -84,8 +84,8 @@ RunLengths<Index> FirstRunLengthsByRecords(const std::vector<int32_t>& values,
   return lengths;
 }
 
-// Where a prefix residue stands among all of them sorted, and where the interval that the
-// walk from that prefix stops in begins and ends (Hits below).
+// Where a prefix residue stands among all of them sorted, and where the arc of residues
+// that the walk from that prefix stops in begins and ends.
 template <typename Index>
 struct PrefixSlot {
   Index place;  // the position of prefix i
@@ -111,7 +111,8 @@ std::unique_ptr<PrefixSlot<Index>[]> PrefixSlots(const std::vector<uint32_t>& pr
     std::vector<std::array<std::size_t, kBuckets>> counts(kDigits);
     for (std::size_t i = 0; i < m; ++i) {
       sorted[i] = {prefix[i], static_cast<Index>(i)};
-      for (int d = 0; d < kDigits; ++d) ++counts[d][(prefix[i] >> (d * kBits)) & (kBuckets - 1)];
+      for (int d = 0; d < kDigits; ++d)
+        ++counts[d][(prefix[i] >> (d * kBits)) & (kBuckets - 1)];
     }
     for (int d = 0; d < kDigits; ++d) {
       auto& count = counts[d];
@@ -127,7 +128,8 @@ std::unique_ptr<PrefixSlot<Index>[]> PrefixSlots(const std::vector<uint32_t>& pr
   // The bounds of v + offset and v + reach, with v rising, rise through the residues
   // followed by the same residues plus 2^32: two pointers find them all.
   auto unrolled = [&](std::size_t q) {
-    return q < m ? uint64_t{sorted[q].value} : uint64_t{sorted[q - m].value} + (uint64_t{1} << 32);
+    return q < m ? uint64_t{sorted[q].value}
+                 : uint64_t{sorted[q - m].value} + (uint64_t{1} << 32);
   };
   auto slots = std::make_unique_for_overwrite<PrefixSlot<Index>[]>(m);
   std::size_t q1 = 0, q2 = 0;
@@ -236,12 +238,13 @@ RunLengths<Index> FirstRunLengthsByResidues(const std::vector<int32_t>& values,
     // strip that the move uncovers needs looking at.
     const uint32_t low = prefix[p] + offset, high = prefix[p] + kReach;
     const uint32_t up = 0u - static_cast<uint32_t>(values[p]), down = 0u - up;
-    const bool overlapKept =
-        (stop == kNone || static_cast<int32_t>(prefix[stop] - prefix[p]) >= target) &&
-        (up <= width || down <= width);
+    auto overlapKept = [&] {
+      return (stop == kNone || static_cast<int32_t>(prefix[stop] - prefix[p]) >= target) &&
+             (up <= width || down <= width);
+    };
     if (values[p] >= target) {
       stop = next;  // the walk ends at its first word
-    } else if (!overlapKept) {
+    } else if (!overlapKept()) {
       stop = arc(low, high, here.from, here.to);
     } else if (up == 0) {
       // the same interval

@@ -281,9 +281,12 @@ TEST(SearchDifferential, WrappingReportsMatchTheLiteralSearch) {
     for (int round = 0; round < t.rounds; ++round) {
       // Words recur, in other cases too, so that runs recur.
       std::vector<std::string> vocabulary, longWords;
-      for (int i = 0; i < 6; ++i) vocabulary.push_back(RandomLetters(rng, t.alphabet, 1 + rng() % 3));
-      for (int i = 0; i < 2; ++i)
-        longWords.push_back(RandomLetters(rng, t.alphabet, t.longWord + rng() % (t.longWord / 3 + 1)));
+      for (int i = 0; i < 6; ++i)
+        vocabulary.push_back(RandomLetters(rng, t.alphabet, 1 + rng() % 3));
+      for (int i = 0; i < 2; ++i) {
+        const std::size_t length = t.longWord + rng() % (t.longWord / 3 + 1);
+        longWords.push_back(RandomLetters(rng, t.alphabet, length));
+      }
       std::vector<std::string> text(3 + rng() % 2);
       for (auto& line : text) {
         for (int w = 0, words = 2 + static_cast<int>(rng() % 4); w < words; ++w)
