@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 
+#include <chrono>
+#include <string>
+
 #include "bench_data.h"
 #include "tally/collation.h"
 #include "tally/report.h"
@@ -77,6 +80,49 @@ void BM_SearchNegativeRule(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
 }
 BENCHMARK(BM_SearchNegativeRule)->Arg(64)->Arg(2000000000)->ArgName("target")
+    ->Unit(benchmark::kMillisecond);
+
+// Each letter its place times `factor`: with 1000 or -1000 the running sums wrap around
+// 32 bits about twenty times over the document, and for the targets below most walks run
+// far (to the end of the text for 2147483647). "vs_default" is the search's time over
+// that of the default rules and the target 64, run in turn with it so that both meet
+// the same load.
+std::string ScaledRules(int factor) {
+  std::string rules;
+  for (int place = 1; place <= 26; ++place)
+    rules += std::string(1, static_cast<char>('a' + place - 1)) + "=" +
+             std::to_string(place * factor) + "\r\n";
+  return rules;
+}
+
+void BM_SearchScaledRules(benchmark::State& state) {
+  const tally::RuleTable table =
+      tally::BuildRuleTable(ScaledRules(static_cast<int>(state.range(0))));
+  const auto target = static_cast<int32_t>(state.range(1));
+  const tally::Collation collation(tally::TextEncoding::Utf8, "");
+  auto seconds = [&](const tally::RuleTable& rules, int32_t wanted, std::size_t& entries) {
+    const auto begin = std::chrono::steady_clock::now();
+    auto report =
+        tally::SearchReport(Lines(), 0, false, "/texts/english.txt", rules, wanted, collation);
+    benchmark::DoNotOptimize(report.data());
+    entries = report.size();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  };
+  std::size_t entries = 0, defaultEntries = 0;
+  double scaled = 0, byDefault = 0;
+  for (auto _ : state) {
+    scaled += seconds(table, target, entries);
+    state.PauseTiming();
+    byDefault += seconds(DefaultRules(), 64, defaultEntries);
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+  state.counters["vs_default"] = scaled / byDefault;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
+}
+BENCHMARK(BM_SearchScaledRules)
+    ->ArgNames({"factor", "target"})
+    ->ArgsProduct({{1000, -1000}, {2147483647, 0, -1}})
     ->Unit(benchmark::kMillisecond);
 
 // Writing the plain Calculate report as "results.txt" holds it.

@@ -1,25 +1,28 @@
 #include "tally/search.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <limits>
-
-#include "tally/integer_text.h"
+#include <memory>
+#include <utility>
 
 namespace tally {
 
 namespace {
 
-// Run ends are kept as offsets from their start, halving the memory for long texts.
-using RunLength = uint32_t;  // 0: the walk from this start records no run
-constexpr std::size_t kMaxWords = std::numeric_limits<RunLength>::max() - 1;
-constexpr std::size_t kNoRun = std::numeric_limits<std::size_t>::max();
+// For each start, the length of the first run the walk from it records, 0 for none.
+// Index is the type of word indices: 32 bits whenever the list allows, halving the memory.
+template <typename Index>
+using RunLengths = std::vector<Index>;
 
 // With no value below 0 and no sum beyond the range, the sum from p reaches target at a
 // point that never moves back as p moves on: two running sums suffice.
-std::vector<RunLength> FirstRunLengthsAscending(const std::vector<int32_t>& values,
-                                                int32_t target) {
+template <typename Index>
+RunLengths<Index> FirstRunLengthsAscending(const std::vector<int32_t>& values,
+                                           int32_t target) {
   const std::size_t n = values.size();
-  std::vector<RunLength> lengths(n, 0);
+  RunLengths<Index> lengths(n, 0);
   int64_t before = 0;  // prefix sum before word p
   int64_t upTo = 0;    // prefix sum before word j
   std::size_t j = 0;
@@ -31,7 +34,7 @@ std::vector<RunLength> FirstRunLengthsAscending(const std::vector<int32_t>& valu
     }
     while (upTo < wanted && j < n) upTo += values[j++];
     // The walk from p is decided at word j - 1: a run when the sum there is the target.
-    if (upTo == wanted) lengths[p] = static_cast<RunLength>(j - p);
+    if (upTo == wanted) lengths[p] = static_cast<Index>(j - p);
     before += values[p];
   }
   return lengths;
@@ -42,8 +45,9 @@ std::vector<RunLength> FirstRunLengthsAscending(const std::vector<int32_t>& valu
 // greater. That j is a record (its prefix sum is above all those between p and j), and
 // the records seen from p form a stack whose sums fall towards its top. Runs are short
 // next to the stack, so the search starts at the top and doubles its steps.
-std::vector<RunLength> FirstRunLengthsByRecords(const std::vector<int32_t>& values,
-                                                int32_t target) {
+template <typename Index>
+RunLengths<Index> FirstRunLengthsByRecords(const std::vector<int32_t>& values,
+                                           int32_t target) {
   struct Record {
     int64_t sum;  // prefix sum before the word at index
     std::size_t index;
@@ -51,7 +55,7 @@ std::vector<RunLength> FirstRunLengthsByRecords(const std::vector<int32_t>& valu
   const std::size_t n = values.size();
   int64_t sum = 0;
   for (int32_t v : values) sum += v;
-  std::vector<RunLength> lengths(n, 0);
+  RunLengths<Index> lengths(n, 0);
   std::vector<Record> records;
   for (std::size_t p = n; p-- > 0;) {
     const Record next{sum, p + 1};
@@ -75,49 +79,203 @@ std::vector<RunLength> FirstRunLengthsByRecords(const std::vector<int32_t>& valu
                                         [&](const Record& r) { return r.sum >= wanted; });
     if (reached == records.begin()) continue;
     const Record& decisive = *(reached - 1);
-    if (decisive.sum == wanted) lengths[p] = static_cast<RunLength>(decisive.index - p);
+    if (decisive.sum == wanted) lengths[p] = static_cast<Index>(decisive.index - p);
   }
   return lengths;
 }
 
-std::size_t FirstRunEndByWalk(const std::vector<int32_t>& values, int32_t target,
-                              std::size_t start) {
-  int32_t sum = 0;
-  for (std::size_t e = start; e < values.size(); ++e) {
-    sum = WrapAdd(sum, values[e]);
-    if (sum == target) return e;
-    if (sum > target) return kNoRun;
-  }
-  return kNoRun;
-}
+// Where a prefix residue stands among all of them sorted, and where the arc of residues
+// that the walk from that prefix stops in begins and ends.
+template <typename Index>
+struct PrefixSlot {
+  Index place;  // the position of prefix i
+  Index from;   // the first position whose residue is at least prefix[i] + offset
+  Index to;     // the first position whose residue is greater than prefix[i] + reach
+};
 
-}  // namespace
-
-RunFinder ChooseRunFinder(const std::vector<int32_t>& values) {
-  if (values.size() > kMaxWords) return RunFinder::Walk;
-  int64_t sum = 0, low = 0, high = 0;
-  bool negative = false;
-  for (int32_t v : values) {
-    negative = negative || v < 0;
-    sum += v;
-    low = std::min(low, sum);
-    high = std::max(high, sum);
-  }
-  // Every run's sum is a difference of two prefix sums.
-  if (high - low > std::numeric_limits<int32_t>::max()) return RunFinder::Walk;
-  return negative ? RunFinder::PrefixRecords : RunFinder::Ascending;
-}
-
-std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t target,
-                                    RunFinder finder) {
-  const std::size_t n = values.size();
-  std::vector<RunLength> lengths;
-  if (finder == RunFinder::Ascending) lengths = FirstRunLengthsAscending(values, target);
-  if (finder == RunFinder::PrefixRecords) lengths = FirstRunLengthsByRecords(values, target);
-  auto firstRunEnd = [&](std::size_t p) {
-    if (finder == RunFinder::Walk) return FirstRunEndByWalk(values, target, p);
-    return lengths[p] == 0 ? kNoRun : p + lengths[p] - 1;
+template <typename Index>
+std::unique_ptr<PrefixSlot<Index>[]> PrefixSlots(const std::vector<uint32_t>& prefix,
+                                                 uint32_t offset, uint32_t reach) {
+  struct Residue {
+    uint32_t value;
+    Index index;
   };
+  const std::size_t m = prefix.size();
+  auto sorted = std::make_unique_for_overwrite<Residue[]>(m);
+  {
+    auto scratch = std::make_unique_for_overwrite<Residue[]>(m);
+    // Least significant digit first, 11 bits at a time, all three counted in one read; a
+    // digit that every residue shares (short texts, small values) costs nothing more.
+    constexpr int kBits = 11, kDigits = 3;
+    constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+    std::vector<std::array<std::size_t, kBuckets>> counts(kDigits);
+    for (std::size_t i = 0; i < m; ++i) {
+      sorted[i] = {prefix[i], static_cast<Index>(i)};
+      for (int d = 0; d < kDigits; ++d)
+        ++counts[d][(prefix[i] >> (d * kBits)) & (kBuckets - 1)];
+    }
+    for (int d = 0; d < kDigits; ++d) {
+      auto& count = counts[d];
+      if (std::find(count.begin(), count.end(), m) != count.end()) continue;
+      std::size_t total = 0;
+      for (std::size_t& c : count) total += std::exchange(c, total);
+      for (std::size_t i = 0; i < m; ++i)
+        scratch[count[(sorted[i].value >> (d * kBits)) & (kBuckets - 1)]++] = sorted[i];
+      std::swap(sorted, scratch);
+    }
+  }
+
+  // The bounds of v + offset and v + reach, with v rising, rise through the residues
+  // followed by the same residues plus 2^32: two pointers find them all.
+  auto unrolled = [&](std::size_t q) {
+    return q < m ? uint64_t{sorted[q].value}
+                 : uint64_t{sorted[q - m].value} + (uint64_t{1} << 32);
+  };
+  auto slots = std::make_unique_for_overwrite<PrefixSlot<Index>[]>(m);
+  std::size_t q1 = 0, q2 = 0;
+  for (std::size_t s = 0; s < m; ++s) {
+    const uint64_t low = uint64_t{sorted[s].value} + offset;
+    const uint64_t high = uint64_t{sorted[s].value} + reach;
+    while (q1 < 2 * m && unrolled(q1) < low) ++q1;
+    while (q2 < 2 * m && unrolled(q2) <= high) ++q2;
+    slots[sorted[s].index] = {static_cast<Index>(s),
+                              static_cast<Index>(low >> 32 ? q1 - m : q1),
+                              static_cast<Index>(high >> 32 ? q2 - m : q2)};
+  }
+  return slots;
+}
+
+// The least index stored at any of a circle of positions, read over arcs. The leaves are
+// a power of two in number, so that an arc passing the last position is one range of a
+// periodic tree; positions beyond those asked for stay empty.
+template <typename Index>
+class LeastOnCircle {
+ public:
+  static constexpr Index kNone = std::numeric_limits<Index>::max();
+
+  explicit LeastOnCircle(std::size_t positions)
+      : size_(std::bit_ceil(std::max<std::size_t>(positions, 1))), nodes_(2 * size_, kNone) {}
+
+  std::size_t Size() const { return size_; }
+
+  // Indices arrive falling, so a new one is the least on its whole path.
+  void SetFalling(std::size_t position, Index index) {
+    for (std::size_t node = position + size_; node > 0; node >>= 1) nodes_[node] = index;
+  }
+
+  // The positions from `from` on, `count` of them (at most Size()), past the end and on
+  // from the first.
+  Index Least(std::size_t from, std::size_t count) const {
+    Index best = kNone;
+    std::size_t width = size_;
+    // Without branches: which ends take a node is as good as random, so a node not taken
+    // is read all the same and masked to kNone. An end at x stands for the node
+    // width + x mod width.
+    for (std::size_t l = from + width, r = l + count; l < r; l >>= 1, r >>= 1, width >>= 1) {
+      const std::size_t takeLeft = l & 1, takeRight = r & 1;
+      r -= takeRight;
+      const Index left = nodes_[width | (l & (width - 1))] | static_cast<Index>(takeLeft - 1);
+      const Index right = nodes_[width | (r & (width - 1))] | static_cast<Index>(takeRight - 1);
+      best = std::min(best, std::min(left, right));
+      l += takeLeft;
+    }
+    return best;
+  }
+
+ private:
+  std::size_t size_;
+  std::vector<Index> nodes_;
+};
+
+// For every list. The walk from p has the sum (prefix[j] - prefix[p]) mod 2^32, read as
+// signed, after the word before j, and ends at the first j > p where that is at least
+// target. Read as signed, a residue d is at least target exactly when d lies in the
+// circular interval from target to 2^31 - 1, so the walk ends at the first j > p whose
+// prefix residue lies between prefix[p] + target and prefix[p] + 2^31 - 1 (mod 2^32), and
+// records a run when it is the interval's first residue. Going from the last start to the
+// first, a tree over the sorted residues holds the least index j > p at each; the
+// interval is an arc of positions in it.
+template <typename Index>
+RunLengths<Index> FirstRunLengthsByResidues(const std::vector<int32_t>& values,
+                                            int32_t target) {
+  constexpr uint32_t kReach = std::numeric_limits<int32_t>::max();
+  const std::size_t n = values.size();
+  const std::size_t m = n + 1;
+  const auto offset = static_cast<uint32_t>(target);
+
+  std::vector<uint32_t> prefix(m);
+  uint32_t sum = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    prefix[i] = sum;
+    sum += static_cast<uint32_t>(values[i]);
+  }
+  prefix[n] = sum;
+  const auto slots = PrefixSlots<Index>(prefix, offset, kReach);
+
+  LeastOnCircle<Index> tree(m);
+  constexpr Index kNone = LeastOnCircle<Index>::kNone;
+  // The least index at the residues from x to z (both included, round the circle past
+  // 2^32 - 1 when x > z); lower is the position of the first residue at least x, upper
+  // that of the first one greater than z.
+  auto arc = [&](uint32_t x, uint32_t z, std::size_t lower, std::size_t upper) {
+    // A bound taken from the residue next to x or z stands one round off when that
+    // neighbour lies across 2^32 - 1.
+    if (x == 0) lower = 0;
+    if (z == std::numeric_limits<uint32_t>::max()) upper = m;
+    return tree.Least(lower, x <= z ? upper - lower : tree.Size() - lower + upper);
+  };
+  const uint32_t width = kReach - offset;  // the interval's size less one
+  RunLengths<Index> lengths(n, 0);
+  Index stop = kNone;  // where the walk from p + 1 ended: the least index in its interval
+  PrefixSlot<Index> after = slots[n];
+  for (std::size_t p = n; p-- > 0;) {
+    const auto next = static_cast<Index>(p + 1);
+    tree.SetFalling(after.place, next);
+    const PrefixSlot<Index> here = slots[p];
+
+    // The interval from p is the one from p + 1 moved by -values[p]. When the walk from
+    // p + 1 ended inside both, it ended at the least index of their overlap, and only the
+    // strip that the move uncovers needs looking at.
+    const uint32_t low = prefix[p] + offset, high = prefix[p] + kReach;
+    const uint32_t up = 0u - static_cast<uint32_t>(values[p]), down = 0u - up;
+    auto overlapKept = [&] {
+      return (stop == kNone || static_cast<int32_t>(prefix[stop] - prefix[p]) >= target) &&
+             (up <= width || down <= width);
+    };
+    if (values[p] >= target) {
+      stop = next;  // the walk ends at its first word
+    } else if (!overlapKept()) {
+      stop = arc(low, high, here.from, here.to);
+    } else if (up == 0) {
+      // the same interval
+    } else if (up <= width) {
+      stop = std::min(stop, arc(high - up + 1, high, after.to, here.to));
+    } else {
+      stop = std::min(stop, arc(low, low + down - 1, here.from, after.from));
+    }
+    if (stop != kNone && prefix[stop] - prefix[p] == offset)
+      lengths[p] = static_cast<Index>(stop - p);
+    after = here;
+  }
+  return lengths;
+}
+
+template <typename Index>
+std::vector<WordRun> FindRuns(const std::vector<int32_t>& values, int32_t target,
+                              RunFinder finder) {
+  const std::size_t n = values.size();
+  RunLengths<Index> lengths;
+  switch (finder) {
+    case RunFinder::Ascending:
+      lengths = FirstRunLengthsAscending<Index>(values, target);
+      break;
+    case RunFinder::PrefixRecords:
+      lengths = FirstRunLengthsByRecords<Index>(values, target);
+      break;
+    case RunFinder::ResidueTree:
+      lengths = FirstRunLengthsByResidues<Index>(values, target);
+      break;
+  }
 
   // After a run the walk goes on from the next word with the sum 0, exactly like the walk
   // from that word: the runs from a start are a chain through first runs. A chain that
@@ -129,13 +287,44 @@ std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t 
     std::size_t p = start;
     while (p < n && !followed[p]) {
       followed[p] = true;
-      const std::size_t end = firstRunEnd(p);
-      if (end == kNoRun) break;
+      if (lengths[p] == 0) break;
+      const std::size_t end = p + lengths[p] - 1;
       runs.push_back({p, end});
       p = end + 1;
     }
   }
   return runs;
 }
+
+}  // namespace
+
+RunFinder ChooseRunFinder(const std::vector<int32_t>& values) {
+  int64_t sum = 0, low = 0, high = 0;
+  bool negative = false;
+  for (int32_t v : values) {
+    negative = negative || v < 0;
+    sum += v;
+    low = std::min(low, sum);
+    high = std::max(high, sum);
+  }
+  // Every run's sum is a difference of two prefix sums.
+  if (high - low > std::numeric_limits<int32_t>::max()) return RunFinder::ResidueTree;
+  return negative ? RunFinder::PrefixRecords : RunFinder::Ascending;
+}
+
+std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t target,
+                                    RunFinder finder) {
+  // 32-bit indices need one value beyond the last index for "none".
+  if (values.size() < std::numeric_limits<uint32_t>::max())
+    return FindRuns<uint32_t>(values, target, finder);
+  return FindRuns<uint64_t>(values, target, finder);
+}
+
+namespace detail {
+std::vector<WordRun> FindTargetRunsWide(const std::vector<int32_t>& values, int32_t target,
+                                        RunFinder finder) {
+  return FindRuns<uint64_t>(values, target, finder);
+}
+}  // namespace detail
 
 }  // namespace tally

@@ -1,6 +1,7 @@
 #include "literal_search.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "literal_reference.h"
 #include "tally/collation.h"
@@ -44,12 +45,20 @@ std::vector<std::string> LiteralSearchReport(const std::vector<std::string_view>
   std::vector<std::string_view> parts;
   for (std::string_view line : lines) parts.push_back(CountedPart(line, columnStart));
   const std::vector<std::string> words = SplitDocumentWords(parts);
+  // A word's value never changes, so each distinct word is valued once: documents of
+  // very long words stay quick enough to test.
+  std::unordered_map<std::string, int32_t> valued;
+  auto value = [&](const std::string& word) {
+    auto it = valued.find(word);
+    if (it == valued.end()) it = valued.emplace(word, LiteralTextValue(word, keys, values)).first;
+    return it->second;
+  };
   for (std::size_t start = 0; start < words.size(); ++start) {
     int32_t sum = 0;
     std::string phrase;
     for (std::size_t i = start; i < words.size(); ++i) {
       if (words[i].empty()) continue;
-      sum = WrapAdd(sum, LiteralTextValue(words[i], keys, values));
+      sum = WrapAdd(sum, value(words[i]));
       phrase += words[i] + " ";
       if (sum == target) {
         std::string entry = phrase + " = " + DecimalText(target);

@@ -1,6 +1,6 @@
 #pragma once
-// Search for numeric done word for word as described: a walk from every start that
-// values each word afresh, and a look-up of every new entry in the report line by line.
+// Search for numeric done word for word as described: a walk from every start that adds
+// the words' values, and a look-up of every new entry in the report line by line.
 // Quadratic and slow on purpose; the fast search is checked against it.
 #include <cstdint>
 #include <string>

@@ -1,8 +1,10 @@
 // The fast search against the literal walk from every start, on random inputs.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <limits>
 #include <random>
+#include <string_view>
 
 #include "literal_reference.h"
 #include "literal_search.h"
@@ -21,6 +23,17 @@ namespace {
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
+// The value of a word under the rules that give each letter its place times `factor`,
+// wrapped as valuation wraps it: mostly short words, now and then one of thousands of
+// letters.
+int32_t ScaledTextValue(std::mt19937& rng, int32_t factor) {
+  const int64_t letters = rng() % 10 == 0 ? 1 + rng() % 100000 : 1 + rng() % 10;
+  const int64_t places = letters + static_cast<int64_t>(rng() % (25 * letters + 1));
+  return static_cast<int32_t>(static_cast<uint32_t>(places * factor));
+}
+
+constexpr int kProfiles = 9;
+
 int32_t RandomValue(std::mt19937& rng, int profile) {
   switch (profile) {
     case 0: return static_cast<int32_t>(rng() % 6);                      // many zeros
@@ -29,8 +42,28 @@ int32_t RandomValue(std::mt19937& rng, int profile) {
     case 3: return static_cast<int32_t>(rng() % 3) * 700000000;          // reaches the limit
     case 4: return rng() % 4 == 0 ? kMax - static_cast<int32_t>(rng() % 3)
                                   : static_cast<int32_t>(rng() % 5);     // wraps
+    case 5: {                                                            // near both limits
+      const auto near = static_cast<int32_t>(rng() % 4);
+      switch (rng() % 3) {
+        case 0: return kMax - near;
+        case 1: return kMin + near;
+        default: return near - 2;
+      }
+    }
+    case 6: return ScaledTextValue(rng, 1000);
+    case 7: return ScaledTextValue(rng, -1000);
     default: return static_cast<int32_t>(rng());                         // anything
   }
+}
+
+// The wrapped sum of a random stretch of at most `longest` values, so that runs exist.
+int32_t StretchSum(std::mt19937& rng, const std::vector<int32_t>& values, std::size_t longest) {
+  if (values.empty()) return 0;
+  const std::size_t a = rng() % values.size(), b = a + rng() % longest;
+  int32_t sum = 0;
+  for (std::size_t i = a; i <= b && i < values.size(); ++i)
+    sum = static_cast<int32_t>(static_cast<uint32_t>(sum) + static_cast<uint32_t>(values[i]));
+  return sum;
 }
 
 int32_t RandomTarget(std::mt19937& rng, const std::vector<int32_t>& values) {
@@ -42,57 +75,80 @@ int32_t RandomTarget(std::mt19937& rng, const std::vector<int32_t>& values) {
     case 2: return static_cast<int32_t>(std::clamp<int64_t>(total + 1, kMin, kMax));
     case 3: return kMax - static_cast<int32_t>(rng() % 3);
     case 4: return kMin;
-    default: {
-      // The sum of a random stretch, so that runs exist.
-      if (values.empty()) return 0;
-      std::size_t a = rng() % values.size(), b = a + rng() % 4;
-      int32_t sum = 0;
-      for (std::size_t i = a; i <= b && i < values.size(); ++i)
-        sum = static_cast<int32_t>(static_cast<uint32_t>(sum) + static_cast<uint32_t>(values[i]));
-      return sum;
-    }
+    default: return StretchSum(rng, values, 4);
+  }
+}
+
+// Every finder that is right for the list, in both index widths, against the walk.
+void ExpectFindersMatchTheWalk(const std::vector<int32_t>& values, int32_t target,
+                               const std::string& where) {
+  const auto expected = reference::LiteralTargetRuns(values, target);
+  const RunFinder chosen = ChooseRunFinder(values);
+  std::vector<RunFinder> finders = {RunFinder::ResidueTree};
+  // The faster finders on every list they are chosen for, and the records on more.
+  if (chosen != RunFinder::ResidueTree) finders.push_back(RunFinder::PrefixRecords);
+  if (chosen == RunFinder::Ascending) finders.push_back(RunFinder::Ascending);
+  for (RunFinder finder : finders) {
+    SCOPED_TRACE(where + " finder " + std::to_string(static_cast<int>(finder)) + " target " +
+                 std::to_string(target));
+    ASSERT_EQ(FindTargetRuns(values, target, finder), expected);
+    ASSERT_EQ(detail::FindTargetRunsWide(values, target, finder), expected);
   }
 }
 
 TEST(SearchDifferential, RunsMatchTheLiteralWalkOnRandomValueLists) {
   std::mt19937 rng(20240611);
-  int ascending = 0, byRecords = 0;
-  for (int round = 0; round < 6000; ++round) {
-    const int profile = round % 6;
+  int chosen[3] = {};
+  for (int round = 0; round < 9000; ++round) {
     std::vector<int32_t> values(rng() % 40);
-    for (auto& v : values) v = RandomValue(rng, profile);
+    for (auto& v : values) v = RandomValue(rng, round % kProfiles);
     const int32_t target = RandomTarget(rng, values);
-    const auto expected = reference::LiteralTargetRuns(values, target);
-
-    // Each finder on every list it is chosen for, and the faster ones on more.
-    const RunFinder chosen = ChooseRunFinder(values);
-    ASSERT_EQ(FindTargetRuns(values, target, RunFinder::Walk), expected) << "round " << round;
-    if (chosen != RunFinder::Walk) {
-      ++byRecords;
-      ASSERT_EQ(FindTargetRuns(values, target, RunFinder::PrefixRecords), expected)
-          << "round " << round;
-    }
-    if (chosen == RunFinder::Ascending) {
-      ++ascending;
-      ASSERT_EQ(FindTargetRuns(values, target, RunFinder::Ascending), expected)
-          << "round " << round;
-    }
+    ++chosen[static_cast<int>(ChooseRunFinder(values))];
+    ExpectFindersMatchTheWalk(values, target, "round " + std::to_string(round));
+    if (HasFatalFailure()) return;
   }
-  EXPECT_GT(ascending, 2000);
-  EXPECT_GT(byRecords, 3000);
+  EXPECT_GT(chosen[static_cast<int>(RunFinder::Ascending)], 2000);
+  EXPECT_GT(chosen[static_cast<int>(RunFinder::PrefixRecords)], 1000);
+  EXPECT_GT(chosen[static_cast<int>(RunFinder::ResidueTree)], 2000);
 }
 
-TEST(SearchDifferential, WrapAroundIsLeftToTheWalk) {
+// Long lists under the rules that give each letter its place times 1000 or -1000: the
+// sums wrap many times, walks run far, and the interval each walk stops in moves little
+// from one start to the next.
+TEST(SearchDifferential, LongWrappingListsMatchTheLiteralWalk) {
+  std::mt19937 rng(5151);
+  std::size_t found = 0;
+  for (int32_t factor : {1000, -1000}) {
+    for (int round = 0; round < 6; ++round) {
+      std::vector<int32_t> values(1000 + rng() % 3000);
+      for (auto& v : values) v = ScaledTextValue(rng, factor);
+      ASSERT_EQ(ChooseRunFinder(values), RunFinder::ResidueTree);
+      const int32_t across = StretchSum(rng, values, values.size());
+      for (int32_t target : {kMax, kMin, 0, -1, across, StretchSum(rng, values, 4)}) {
+        ExpectFindersMatchTheWalk(values, target,
+                                  "factor " + std::to_string(factor) + " round " +
+                                      std::to_string(round));
+        if (HasFatalFailure()) return;
+        found += FindTargetRuns(values, target, RunFinder::ResidueTree).size();
+      }
+    }
+  }
+  EXPECT_GT(found, 50u);
+}
+
+TEST(SearchDifferential, WrapAroundGoesToTheResidueTree) {
   // 5 + 2147483647 + 2147483647 wraps to 3, so the walk from the 5 goes on to 100 and
   // finds 103, which the exact sums never reach.
   const std::vector<int32_t> values = {5, kMax, kMax, 100};
-  EXPECT_EQ(ChooseRunFinder(values), RunFinder::Walk);
+  EXPECT_EQ(ChooseRunFinder(values), RunFinder::ResidueTree);
+  EXPECT_EQ(ChooseRunFinder({}), RunFinder::Ascending);
   EXPECT_EQ(ChooseRunFinder({kMax, 0}), RunFinder::Ascending);
-  EXPECT_EQ(ChooseRunFinder({kMax, 1}), RunFinder::Walk);
+  EXPECT_EQ(ChooseRunFinder({kMax, 1}), RunFinder::ResidueTree);
   EXPECT_EQ(ChooseRunFinder({kMax, -1, 1}), RunFinder::PrefixRecords);
   EXPECT_EQ(ChooseRunFinder({kMin + 1, kMax}), RunFinder::PrefixRecords);
-  EXPECT_EQ(ChooseRunFinder({kMin + 1, kMax, 1}), RunFinder::Walk);
-  const auto runs = FindTargetRuns(values, 103, RunFinder::Walk);
+  EXPECT_EQ(ChooseRunFinder({kMin + 1, kMax, 1}), RunFinder::ResidueTree);
+  EXPECT_EQ(ChooseRunFinder({kMin}), RunFinder::ResidueTree);
+  const auto runs = FindTargetRuns(values, 103, RunFinder::ResidueTree);
   EXPECT_EQ(runs, reference::LiteralTargetRuns(values, 103));
   EXPECT_EQ(runs, (std::vector<WordRun>{{0, 3}}));
 }
@@ -181,6 +237,89 @@ TEST(SearchDifferential, ReportsMatchTheLiteralSearchOnRandomDocuments) {
     if (fast.result.size() > (html ? 3u : 0u)) ++nonEmpty;
   }
   EXPECT_GT(nonEmpty, 400);
+}
+
+std::string ScaledRules(int32_t factor) {
+  std::string rules;
+  for (int32_t place = 1; place <= 26; ++place)
+    rules += std::string(1, static_cast<char>('a' + place - 1)) + "=" +
+             std::to_string(place * factor) + "\r\n";
+  return rules;
+}
+
+std::string RandomLetters(std::mt19937& rng, std::string_view alphabet, std::size_t length) {
+  std::string word(length, 'a');
+  for (char& c : word) {
+    c = alphabet[rng() % alphabet.size()];
+    if (rng() % 2) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return word;
+}
+
+// Documents whose running sums go round the 32-bit circle: under the rules of each
+// letter's place times 1000 or -1000 a few words of tens of thousands of letters do it,
+// under rules near both limits any word does.
+TEST(SearchDifferential, WrappingReportsMatchTheLiteralSearch) {
+  struct Table {
+    std::string rules;
+    std::string_view alphabet;
+    std::size_t longWord;  // letters in the shortest long word, a line's last
+    int rounds;
+  };
+  const Table tables[] = {
+      {ScaledRules(1000), "abcdefghijklmnopqrstuvwxyz", 60000, 3},
+      {ScaledRules(-1000), "abcdefghijklmnopqrstuvwxyz", 60000, 3},
+      {"a=2147483647\r\nb=-2147483647\r\nc=2147483646\r\nd=-2147483646\r\ne=1\r\nx=-1\r\n",
+       "abcdexyz", 1, 60},
+  };
+  std::mt19937 rng(90210);
+  const Collation collation(TextEncoding::Utf8, "");
+  int found = 0;
+  int wrapping[std::size(tables)] = {};
+  for (const Table& t : tables) {
+    const RuleTable table = BuildRuleTable(t.rules);
+    for (int round = 0; round < t.rounds; ++round) {
+      // Words recur, in other cases too, so that runs recur.
+      std::vector<std::string> vocabulary, longWords;
+      for (int i = 0; i < 6; ++i)
+        vocabulary.push_back(RandomLetters(rng, t.alphabet, 1 + rng() % 3));
+      for (int i = 0; i < 2; ++i) {
+        const std::size_t length = t.longWord + rng() % (t.longWord / 3 + 1);
+        longWords.push_back(RandomLetters(rng, t.alphabet, length));
+      }
+      std::vector<std::string> text(3 + rng() % 2);
+      for (auto& line : text) {
+        for (int w = 0, words = 2 + static_cast<int>(rng() % 4); w < words; ++w)
+          line += vocabulary[rng() % vocabulary.size()] + (rng() % 3 ? " " : ", ");
+        line += longWords[rng() % longWords.size()];
+      }
+      const std::vector<std::string_view> lines(text.begin(), text.end());
+
+      std::vector<int32_t> values;
+      for (const std::string& word : SplitDocumentWords(lines))
+        if (!word.empty()) values.push_back(TextValue(word, table));
+      if (ChooseRunFinder(values) != RunFinder::ResidueTree) continue;
+      ++wrapping[&t - tables];
+      // Runs across the whole document, whose sums wrap.
+      const int32_t across = StretchSum(rng, values, values.size());
+      for (int32_t target : {kMax, kMin, 0, -1, across, StretchSum(rng, values, 4)}) {
+        const bool html = rng() % 2 == 0;
+        auto fast = Capture([&] {
+          return SearchReport(lines, 0, html, "Untitled", table, target, collation);
+        });
+        auto literal = Capture([&] {
+          return reference::LiteralSearchReport(lines, 0, html, "Untitled", table.RuleKeys(),
+                                                table.RuleValues(), target, collation);
+        });
+        ASSERT_EQ(fast, literal) << t.rules.substr(0, 12) << " round " << round << " target "
+                                 << target;
+        found += static_cast<int>(fast.result.size()) - (html ? 3 : 0);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < std::size(tables); ++i)
+    EXPECT_GE(wrapping[i], tables[i].rounds * 3 / 4) << tables[i].rules.substr(0, 12);
+  EXPECT_GT(found, 50);
 }
 
 }  // namespace

@@ -21,8 +21,9 @@ enum class RunFinder {
   // Exact prefix sums and a stack of prefix-sum records: for lists on which no running
   // sum can leave the 32-bit range.
   PrefixRecords,
-  // Word after word from each start, with 32-bit wrap-around: right for every list.
-  Walk,
+  // Prefix sums modulo 2^32 and a minimum-index tree over them: right for every list,
+  // wrap-around included, in O(n log n) time and O(n) memory.
+  ResidueTree,
 };
 
 // The fastest finder that gives the walk's outcome on these values.
@@ -34,5 +35,12 @@ RunFinder ChooseRunFinder(const std::vector<int32_t>& values);
 // once, in the order in which walking from every start in turn first finds it.
 std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t target,
                                     RunFinder finder);
+
+namespace detail {
+// FindTargetRuns with 64-bit word indices throughout, as lists of 2^32 words or more
+// need; callable on any list, so that the wide form can be checked on short ones.
+std::vector<WordRun> FindTargetRunsWide(const std::vector<int32_t>& values, int32_t target,
+                                        RunFinder finder);
+}  // namespace detail
 
 }  // namespace tally
