@@ -3,6 +3,7 @@
 
 #include "MDIFrame.h"
 #include "platform/Application.h"
+#include "platform/Launcher.h"
 #include "platform/QtDialogs.h"
 
 int main(int argc, char* argv[]) {
@@ -11,6 +12,8 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   tally::platform::QtDialogs dialogs;
   tally::platform::TApplication application(dialogs);
+  tally::platform::DesktopLauncher launcher;
+  application.SetLauncher(launcher);
   application.ExeName = QCoreApplication::applicationFilePath();
 
   auto* frame = new tally::shell::TFrameForm();

@@ -20,6 +20,8 @@ ShellFixture::ShellFixture() : previousDir_(QDir::currentPath()) {
   QDir::setCurrent(dir.path());
   application = std::make_unique<platform::TApplication>(dialogs);
   application->ExeName = Path(QStringLiteral("tallymaker"));
+  application->SetLauncher(launcher);
+  application->printer().SetSystemDefault([](QPrinter&) { return false; });
 }
 
 ShellFixture::~ShellFixture() {

@@ -1,6 +1,7 @@
 #pragma once
 // A frame window in a temporary folder with scripted dialogs; the settings file and the
-// documents live in that folder, which is also the current directory.
+// documents live in that folder, which is also the current directory. Nothing is started
+// (the launcher records), and the system has no printer until a test gives it one.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,6 +11,7 @@
 #include "MDIEdit.h"
 #include "MDIFrame.h"
 #include "platform/Application.h"
+#include "platform/Launcher.h"
 #include "platform/ScriptedDialogs.h"
 
 namespace tally::test {
@@ -37,6 +39,7 @@ class ShellFixture {
 
   QTemporaryDir dir;
   ScriptedDialogs dialogs;
+  platform::RecordingLauncher launcher;
   std::unique_ptr<platform::TApplication> application;
   shell::TFrameForm* frame = nullptr;
 
