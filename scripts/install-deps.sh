@@ -8,6 +8,7 @@ PACKAGES=(
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   xvfb xauth xdotool openbox x11-utils
+  poppler-utils
 )
 
 missing=()
