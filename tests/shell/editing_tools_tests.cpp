@@ -311,16 +311,16 @@ class EditingToolsTest : public QObject {
 
   void sortWithWordWrapSortsTheDisplayedRows() {
     TEditForm* w = Window();
-    QFont mono(QStringLiteral("DejaVu Sans Mono"));
-    mono.setPointSize(10);
-    w->Editor->setFont(mono);
     w->Wordwrap1Click(nullptr);
     // Words that fit a row alone, but not two together.
-    const qreal advance = QFontMetricsF(mono).horizontalAdvance(QLatin1Char('x'));
-    const int columns = static_cast<int>(w->Editor->viewport()->width() / advance);
-    QVERIFY(columns > 10);
-    const QString c(columns - 4, QLatin1Char('c')), a(columns - 4, QLatin1Char('a')),
-        b(columns - 4, QLatin1Char('b'));
+    const QFontMetricsF metrics(w->Editor->font());
+    const qreal room = w->Editor->viewport()->width() - 40;
+    QVERIFY(room > 200);
+    auto word = [&](char letter) {
+      const QChar c = QLatin1Char(letter);
+      return QString(static_cast<qsizetype>(room / metrics.horizontalAdvance(c)), c);
+    };
+    const QString a = word('a'), b = word('b'), c = word('c');
     w->Editor->LoadText(QStringLiteral("m\n") + c + QLatin1Char(' ') + a + QLatin1Char(' ') + b);
     QCOMPARE(w->Editor->document()->blockCount(), 2);
     w->Sortselection1->trigger();
