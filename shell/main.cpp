@@ -3,7 +3,6 @@
 
 #include "MDIFrame.h"
 #include "platform/Application.h"
-#include "platform/Launcher.h"
 #include "platform/QtDialogs.h"
 
 int main(int argc, char* argv[]) {

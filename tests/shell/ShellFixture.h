@@ -1,7 +1,6 @@
 #pragma once
 // A frame window in a temporary folder with scripted dialogs; the settings file and the
-// documents live in that folder, which is also the current directory. Nothing is started
-// (the launcher records), and the system has no printer until a test gives it one.
+// documents live in that folder, which is also the current directory.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +38,8 @@ class ShellFixture {
 
   QTemporaryDir dir;
   ScriptedDialogs dialogs;
+  // Nothing is started; the launcher records. The system has no printer until a test
+  // gives it one.
   platform::RecordingLauncher launcher;
   std::unique_ptr<platform::TApplication> application;
   shell::TFrameForm* frame = nullptr;
