@@ -1,17 +1,24 @@
 #include "MDIEdit.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QIcon>
 #include <QMenu>
+#include <QMimeData>
 #include <QPixmap>
 #include <QStyle>
 #include <stdexcept>
 
+#include "LineSorter.h"
 #include "MDIFrame.h"
 #include "platform/Application.h"
 #include "platform/Events.h"
+#include "platform/MenuShortcuts.h"
 #include "platform/PathNames.h"
+#include "platform/PopupMenu.h"
+#include "platform/Printing.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
 #include "tally/text_lines.h"
@@ -24,6 +31,7 @@ using platform::OnClick;
 namespace {
 
 const QString kUntitled = QStringLiteral("Untitled");
+const QString kBrowserViewFile = QStringLiteral("$_temp.html");
 constexpr std::string_view kSaveChanges = "Save changes to %s?";
 constexpr int kTextLimit = 9000000;
 
@@ -153,11 +161,10 @@ void TEditForm::BuildMenus() {
   Cut2 = AddItem(PopupMenu1, "Cut2", QStringLiteral("Cu&t"));
   Copy2 = AddItem(PopupMenu1, "Copy2", QStringLiteral("&Copy"));
   Paste2 = AddItem(PopupMenu1, "Paste2", QStringLiteral("&Paste"));
-  Editor->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Editor, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) {
-            Application().Guard([&] { PopupMenu1->popup(Editor->mapToGlobal(at)); });
-          });
+  platform::AttachPopupMenu(Editor, PopupMenu1);
+  platform::RouteMenuShortcuts(Edit1, {Editor, this}, [this] {
+    Application().Guard([&] { Edit1Click(Edit1->menuAction()); });
+  });
 
   OnClick(New1, this, &TEditForm::New1Click);
   OnClick(Open1, this, &TEditForm::Open1Click);
@@ -188,11 +195,8 @@ void TEditForm::BuildMenus() {
   OnClick(Copy2, this, &TEditForm::Copy1Click);
   OnClick(Paste2, this, &TEditForm::Paste1Click);
 
-  // The editing, tool and enumeration commands are not available yet.
-  for (QAction* item : {Print1, Printersetup1, Browserview1, Cut1, Copy1, Paste1, Delete1,
-                        Selectall1, Sortselection1, Font1, HTMLoutput1, IgnoreColumns1, Rules1,
-                        Calculate1, Calculator1, Searchforresult1, Cut2, Copy2, Paste2})
-    item->setEnabled(false);
+  // The enumeration commands are not available yet.
+  for (QAction* item : {Rules1, Calculate1, Searchforresult1}) item->setEnabled(false);
 }
 
 void TEditForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
@@ -249,8 +253,12 @@ void TEditForm::Save1Click(QObject* Sender) {
     Saveas1Click(Sender);
     return;
   }
-  WriteFileBytes(platform::LocalPath(FileName), DocumentBytes());
+  WriteDocument(FileName);
   Editor->SetModified(false);
+}
+
+void TEditForm::WriteDocument(const QString& name) const {
+  WriteFileBytes(platform::LocalPath(name), DocumentBytes());
 }
 
 void TEditForm::Saveas1Click(QObject* Sender) {
@@ -267,24 +275,62 @@ void TEditForm::Wordwrap1Click(QObject*) {
   Wordwrap1->setChecked(on);
 }
 
+void TEditForm::Edit1Click(QObject*) {
+  const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+  Paste1->setEnabled(clipboard && clipboard->hasText());
+  Paste2->setEnabled(Paste1->isEnabled());
+  const bool selected = Editor->textCursor().hasSelection();
+  for (QAction* item : {Cut1, Cut2, Copy1, Copy2, Delete1}) item->setEnabled(selected);
+}
+
+void TEditForm::Cut1Click(QObject*) { Editor->cut(); }
+
+void TEditForm::Copy1Click(QObject*) { Editor->copy(); }
+
+void TEditForm::Paste1Click(QObject*) { Editor->paste(); }
+
+void TEditForm::Delete1Click(QObject*) {
+  QTextCursor cursor = Editor->textCursor();
+  cursor.removeSelectedText();
+  Editor->setTextCursor(cursor);
+}
+
+void TEditForm::Selectall1Click(QObject*) { Editor->selectAll(); }
+
+void TEditForm::Sortselection1Click(QObject*) { SortEditorLines(*Editor); }
+
+void TEditForm::Font1Click(QObject*) {
+  FontDialog1.Font = Editor->font();
+  if (FontDialog1.Execute()) Editor->setFont(FontDialog1.Font);
+  // Confirmed or not, what the dialog holds becomes the current font.
+  FrameForm->Font = FontDialog1.Font;
+}
+
+void TEditForm::HTMLoutput1Click(QObject*) { HTMLoutput1->setChecked(!HTMLoutput1->isChecked()); }
+
 void TEditForm::IgnoreColumns1Click(QObject*) { FrameForm->AskIgnoreColumns(); }
 
-// Filled by the editing, tool and enumeration commands.
-void TEditForm::Print1Click(QObject*) {}
-void TEditForm::Printersetup1Click(QObject*) {}
-void TEditForm::Browserview1Click(QObject*) {}
-void TEditForm::Edit1Click(QObject*) {}
-void TEditForm::Cut1Click(QObject*) {}
-void TEditForm::Copy1Click(QObject*) {}
-void TEditForm::Paste1Click(QObject*) {}
-void TEditForm::Delete1Click(QObject*) {}
-void TEditForm::Selectall1Click(QObject*) {}
-void TEditForm::Sortselection1Click(QObject*) {}
-void TEditForm::Font1Click(QObject*) {}
-void TEditForm::HTMLoutput1Click(QObject*) {}
+void TEditForm::Print1Click(QObject*) {
+  if (!PrintDialog1.Execute()) return;
+  platform::PrintEditorText(Application().printer().Printer(), *Editor,
+                            platform::PrintJobName(FileName));
+}
+
+void TEditForm::Printersetup1Click(QObject*) { PrinterSetupDialog1.Execute(); }
+
+void TEditForm::Browserview1Click(QObject*) {
+  WriteDocument(kBrowserViewFile);
+  Application().launcher().OpenWithDesktop(kBrowserViewFile);
+}
+
+void TEditForm::Calculator1Click(QObject*) {
+  const QString calculator = platform::FindCalculator();
+  if (!calculator.isEmpty()) Application().launcher().StartDetached(calculator);
+}
+
+// Filled by the enumeration commands.
 void TEditForm::Rules1Click(QObject*) {}
 void TEditForm::Calculate1Click(QObject*) {}
-void TEditForm::Calculator1Click(QObject*) {}
 void TEditForm::Searchforresult1Click(QObject*) {}
 void TEditForm::EditorSelectionChange(QObject*) {}
 

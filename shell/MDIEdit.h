@@ -84,6 +84,9 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
 
   // The document as its file holds it: the window's encoding, every line break CR LF.
   std::string DocumentBytes() const;
+  // Writes DocumentBytes() to the named file, replacing it whole. Fails with
+  // "Cannot create file %s".
+  void WriteDocument(const QString& name) const;
   // The document's lines (not display lines, whatever the word wrap) in the window's
   // encoding, without their breaks.
   std::vector<std::string> Lines() const;

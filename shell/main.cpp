@@ -19,6 +19,8 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(tally::platform::ProgramIcon());
   tally::platform::QtDialogs dialogs;
   tally::platform::TApplication application(dialogs);
+  tally::platform::DesktopLauncher launcher;
+  application.SetLauncher(launcher);
   application.ExeName = QCoreApplication::applicationFilePath();
 
   auto* frame = new tally::shell::TFrameForm();

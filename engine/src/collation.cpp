@@ -76,10 +76,17 @@ int Collation::Compare(std::string_view a, std::string_view b) const {
 }
 
 std::string Collation::SortKey(std::string_view text) const {
-  icu::UnicodeString s = impl_->Decode(text);
+  std::u16string utf16;
+  AppendUtf16(text, impl_->encoding, utf16);
+  return SortKey(std::u16string_view(utf16));
+}
+
+std::string Collation::SortKey(std::u16string_view text) const {
+  const auto length = static_cast<int32_t>(text.size());
   std::string key(text.size() * 2 + 16, '\0');
   for (;;) {
-    int32_t len = impl_->collator->getSortKey(s, reinterpret_cast<uint8_t*>(key.data()),
+    int32_t len = impl_->collator->getSortKey(text.data(), length,
+                                              reinterpret_cast<uint8_t*>(key.data()),
                                               static_cast<int32_t>(key.size()));
     if (len <= static_cast<int32_t>(key.size())) {
       key.resize(static_cast<std::size_t>(len));

@@ -44,6 +44,11 @@ void TApplication::HandleException(std::exception_ptr failure) noexcept {
   }
 }
 
+Launcher& TApplication::launcher() {
+  if (!launcher_) throw std::logic_error("no launcher");
+  return *launcher_;
+}
+
 void TApplication::MessageBox(const QString& text) { dialogs_->MessageBox(Title, text); }
 
 void TApplication::Terminate() {

@@ -3,9 +3,12 @@
 // failure of a command or event ends in.
 #include <QString>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "platform/Dialogs.h"
+#include "platform/Launcher.h"
+#include "platform/Printing.h"
 
 namespace tally::platform {
 
@@ -23,6 +26,11 @@ class TApplication {
   QString ExeName;
 
   Dialogs& dialogs() { return *dialogs_; }
+  // The program-wide printer.
+  ProgramPrinter& printer() { return printer_; }
+  // What starts other programs; fails while none has been given.
+  Launcher& launcher();
+  void SetLauncher(Launcher& launcher) { launcher_ = &launcher; }
 
   // The error box for a failure that ended a command or event.
   void HandleException(std::exception_ptr failure) noexcept;
@@ -48,6 +56,8 @@ class TApplication {
 
  private:
   Dialogs* dialogs_;
+  Launcher* launcher_ = nullptr;
+  ProgramPrinter printer_;
   bool terminated_ = false;
 };
 

@@ -1,8 +1,11 @@
 #pragma once
 // Every modal interaction of the program goes through this interface, so that the
 // desktop shows real dialogs and the tests script the answers.
+#include <QFont>
 #include <QString>
 #include <optional>
+
+class QPrinter;
 
 namespace tally::platform {
 
@@ -35,6 +38,14 @@ class Dialogs {
   // becomes the process's current directory, where the program's bare file names
   // ("rules.txt", "results.txt") then live.
   std::optional<QString> ChooseFile(const FileDialogRequest& request);
+
+  // The font dialog, offering font; the font chosen, or nullopt when cancelled.
+  virtual std::optional<QFont> ChooseFont(const QFont& font) = 0;
+  // The print dialog (printer with its properties, copies; no page range, no selection,
+  // no printing to a file) and the printer-setup dialog (printer, paper, orientation).
+  // On OK the choice is in printer and the answer is true; on cancel printer is as it was.
+  virtual bool PrintDialog(QPrinter& printer) = 0;
+  virtual bool PrinterSetupDialog(QPrinter& printer) = 0;
 
  protected:
   virtual std::optional<QString> ExecuteFileDialog(const FileDialogRequest& request) = 0;

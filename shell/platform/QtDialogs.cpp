@@ -1,10 +1,14 @@
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -70,6 +74,33 @@ std::optional<QString> QtDialogs::InputBox(const QString& caption, const QString
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue();
 }
+
+std::optional<QFont> QtDialogs::ChooseFont(const QFont& font) {
+  QFontDialog dialog(font, DialogParent());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.selectedFont();
+}
+
+namespace {
+
+bool ExecutePrintDialog(QPrinter& printer, bool setupOnly) {
+  QPrintDialog dialog(&printer, DialogParent());
+  dialog.setOptions(setupOnly ? QAbstractPrintDialog::PrintDialogOptions()
+                              : QAbstractPrintDialog::PrintCollateCopies);
+  if (setupOnly) {
+    // The same choices of printer, paper and orientation, confirmed without printing.
+    dialog.setWindowTitle(QStringLiteral("Printer setup"));
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  }
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace
+
+bool QtDialogs::PrintDialog(QPrinter& printer) { return ExecutePrintDialog(printer, false); }
+
+bool QtDialogs::PrinterSetupDialog(QPrinter& printer) { return ExecutePrintDialog(printer, true); }
 
 std::optional<QString> QtDialogs::ExecuteFileDialog(const FileDialogRequest& request) {
   const bool save = request.kind == FileDialogRequest::Kind::Save;

@@ -11,6 +11,9 @@ class QtDialogs : public Dialogs {
   ConfirmAnswer Confirm(const QString& text) override;
   std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                   const QString& value) override;
+  std::optional<QFont> ChooseFont(const QFont& font) override;
+  bool PrintDialog(QPrinter& printer) override;
+  bool PrinterSetupDialog(QPrinter& printer) override;
 
  protected:
   std::optional<QString> ExecuteFileDialog(const FileDialogRequest& request) override;

@@ -27,24 +27,47 @@ void ScriptedDialogs::Reset() {
 }
 
 void ScriptedDialogs::MessageBox(const QString& caption, const QString& text) {
-  asked_.push_back({Kind::Message, caption, text, {}, {}});
+  asked_.push_back({Kind::Message, caption, text, {}, {}, {}});
 }
 
 void ScriptedDialogs::ErrorBox(const QString& caption, const QString& text) {
-  asked_.push_back({Kind::Error, caption, text, {}, {}});
+  asked_.push_back({Kind::Error, caption, text, {}, {}, {}});
 }
 
 ConfirmAnswer ScriptedDialogs::Confirm(const QString& text) {
-  return Take<ConfirmAnswer>({Kind::Confirm, QStringLiteral("Confirm"), text, {}, {}});
+  return Take<ConfirmAnswer>({Kind::Confirm, QStringLiteral("Confirm"), text, {}, {}, {}});
 }
 
 std::optional<QString> ScriptedDialogs::InputBox(const QString& caption, const QString& prompt,
                                                  const QString& value) {
-  return Take<InputAnswer>({Kind::Input, caption, prompt, value, {}}).text;
+  return Take<InputAnswer>({Kind::Input, caption, prompt, value, {}, {}}).text;
 }
 
 std::optional<QString> ScriptedDialogs::ExecuteFileDialog(const FileDialogRequest& request) {
-  return Take<FileAnswer>({Kind::File, {}, request.fileName, {}, request}).path;
+  return Take<FileAnswer>({Kind::File, {}, request.fileName, {}, request, {}}).path;
+}
+
+std::optional<QFont> ScriptedDialogs::ChooseFont(const QFont& font) {
+  return Take<FontAnswer>({Kind::Font, {}, font.family(), {}, {}, font}).font;
+}
+
+namespace {
+
+template <class Answer>
+bool Choose(const Answer& answer, QPrinter& printer) {
+  if (!answer.choice) return false;
+  if (*answer.choice) (*answer.choice)(printer);
+  return true;
+}
+
+}  // namespace
+
+bool ScriptedDialogs::PrintDialog(QPrinter& printer) {
+  return Choose(Take<PrintAnswer>({Kind::Print, {}, {}, {}, {}, {}}), printer);
+}
+
+bool ScriptedDialogs::PrinterSetupDialog(QPrinter& printer) {
+  return Choose(Take<SetupAnswer>({Kind::PrinterSetup, {}, {}, {}, {}, {}}), printer);
 }
 
 }  // namespace tally::platform

@@ -1,8 +1,10 @@
 #pragma once
 // Dialogs that answer from a queue and record every question, so that no test ever
 // waits on a modal dialog.
+#include <QFont>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -13,7 +15,7 @@ namespace tally::platform {
 
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { Message, Error, Confirm, Input, File };
+  enum class Kind { Message, Error, Confirm, Input, File, Font, Print, PrinterSetup };
 
   struct Question {
     Kind kind;
@@ -21,12 +23,24 @@ class ScriptedDialogs : public Dialogs {
     QString text;               // message, question, prompt, or the file name proposed
     QString value;              // Input: the value offered
     FileDialogRequest request;  // File only
+    QFont font;                 // Font: the font offered
   };
+
+  // What the user does in a print or printer-setup dialog: nothing (Cancel), or OK after
+  // changing the printer's settings with choose (which may be empty).
+  using PrinterChoice = std::function<void(QPrinter&)>;
 
   // Answers are taken in the order given; each must match the question that takes it.
   void AnswerConfirm(ConfirmAnswer answer) { answers_.emplace_back(answer); }
   void AnswerInput(std::optional<QString> text) { answers_.emplace_back(InputAnswer{std::move(text)}); }
   void AnswerFile(std::optional<QString> path) { answers_.emplace_back(FileAnswer{std::move(path)}); }
+  void AnswerFont(std::optional<QFont> font) { answers_.emplace_back(FontAnswer{std::move(font)}); }
+  void AnswerPrint(std::optional<PrinterChoice> choice) {
+    answers_.emplace_back(PrintAnswer{std::move(choice)});
+  }
+  void AnswerPrinterSetup(std::optional<PrinterChoice> choice) {
+    answers_.emplace_back(SetupAnswer{std::move(choice)});
+  }
 
   const std::vector<Question>& Asked() const { return asked_; }
   std::vector<Question> AskedOf(Kind kind) const;
@@ -38,6 +52,9 @@ class ScriptedDialogs : public Dialogs {
   ConfirmAnswer Confirm(const QString& text) override;
   std::optional<QString> InputBox(const QString& caption, const QString& prompt,
                                   const QString& value) override;
+  std::optional<QFont> ChooseFont(const QFont& font) override;
+  bool PrintDialog(QPrinter& printer) override;
+  bool PrinterSetupDialog(QPrinter& printer) override;
 
  protected:
   std::optional<QString> ExecuteFileDialog(const FileDialogRequest& request) override;
@@ -49,7 +66,17 @@ class ScriptedDialogs : public Dialogs {
   struct FileAnswer {
     std::optional<QString> path;
   };
-  using Answer = std::variant<ConfirmAnswer, InputAnswer, FileAnswer>;
+  struct FontAnswer {
+    std::optional<QFont> font;
+  };
+  struct PrintAnswer {
+    std::optional<PrinterChoice> choice;
+  };
+  struct SetupAnswer {
+    std::optional<PrinterChoice> choice;
+  };
+  using Answer =
+      std::variant<ConfirmAnswer, InputAnswer, FileAnswer, FontAnswer, PrintAnswer, SetupAnswer>;
 
   template <class T>
   T Take(const Question& question);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program under a virtual X server with a window manager: open a document
-# through File, Open..., save it under another name through File, Save as..., leave
+# through File, Open..., save it under another name through File, Save as..., select all
+# with Ctrl+A, sort it through Edit, Sort selection, save it through File, Save, leave
 # through File, Exit, then check the files the program wrote.
 # Usage: open_save_exit.sh <path of the tallymaker binary>
 set -euo pipefail
@@ -44,6 +45,19 @@ wait_file() {
   return 1
 }
 
+hex() { od -An -tx1 -v | tr -d ' \n'; }
+
+# Waits up to 10 seconds for file $1 to hold exactly the bytes of the printf format $2.
+wait_bytes() {
+  local expected
+  expected="$(printf "$2" | hex)"
+  for _ in $(seq 100); do
+    [ "$(hex <"$1" 2>/dev/null)" = "$expected" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Keyboard input reaches the program only through a window manager.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
@@ -54,7 +68,7 @@ done
 
 # The settings file lies beside the executable, so the program runs from a copy.
 cp "$binary" "$work/tallymaker"
-printf 'first line\nsecond line\r\n\xe9t\xe9\r\n' >"$work/doc.txt"
+printf 'first line\nsecond line\r\n\xe9t\xe9\r\nApple\r\nbanana' >"$work/doc.txt"
 (cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
 app=$!
 
@@ -80,6 +94,23 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$work/copy.txt"
 xdotool key Return
 wait_file "$work/copy.txt" || fail "Save as wrote no file"
+wait_bytes "$work/copy.txt" 'first line\r\nsecond line\r\n\xe9t\xe9\r\nApple\r\nbanana' ||
+  fail "copy.txt holds $(hex <"$work/copy.txt") after Save as"
+
+# Select all by its shortcut, then Edit, Sort selection: File by its access key, the next
+# menu along is Edit ("&Edit" shares its key with "&Enumeration").
+xdotool key --clearmodifiers ctrl+a
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key Right
+sleep 0.5
+xdotool key s
+sleep 0.5
+xdotool key --clearmodifiers alt+f
+sleep 0.5
+xdotool key s
+wait_bytes "$work/copy.txt" 'Apple\r\nbanana\r\n\xe9t\xe9\r\nfirst line\r\nsecond line\r\n' ||
+  fail "after Select all, Sort selection and Save, copy.txt holds $(hex <"$work/copy.txt")"
 
 xdotool key --clearmodifiers alt+f
 sleep 0.5
@@ -94,12 +125,11 @@ wait "$app" || status=$?
 app=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
-expected="$(printf 'first line\r\nsecond line\r\n\xe9t\xe9\r\n' | od -An -tx1)"
-actual="$(od -An -tx1 "$work/copy.txt")"
-[ "$actual" = "$expected" ] || fail "copy.txt holds$actual, expected$expected"
+wait_bytes "$work/copy.txt" 'Apple\r\nbanana\r\n\xe9t\xe9\r\nfirst line\r\nsecond line\r\n' ||
+  fail "copy.txt changed after Exit: $(hex <"$work/copy.txt")"
 
 settings="$(od -An -tx1 "$work/tallymaker.INI" 2>/dev/null || true)"
 expected="$(printf '[Font]\r\nName=Arial\r\n' | od -An -tx1)"
 [ "$settings" = "$expected" ] || fail "tallymaker.INI holds$settings, expected$expected"
 
-echo "PASS: opened, saved as, exited; settings file written"
+echo "PASS: opened, saved as, sorted, saved, exited; settings file written"

@@ -87,6 +87,15 @@ TEST(Collation, CaseIgnoredAccentsAndEverythingElseCount) {
   EXPECT_LT(utf8.SortKey("apple"), utf8.SortKey("Banana"));
 }
 
+TEST(Collation, Utf16KeysMatchTheKeysOfTheBytes) {
+  const Collation utf8(TextEncoding::Utf8, "");
+  const Collation ansi(TextEncoding::Windows1252, "");
+  EXPECT_EQ(utf8.SortKey(u"\u00C9t\u00E9 Z"), utf8.SortKey("\xC3\x89t\xC3\xA9 Z"));
+  EXPECT_EQ(ansi.SortKey(u"\u00C9t\u00E9 Z"), ansi.SortKey("\xC9t\xE9 Z"));
+  EXPECT_EQ(utf8.SortKey(std::u16string_view(u"a\0b", 3)), utf8.SortKey(std::string_view("a\0b", 3)));
+  EXPECT_EQ(utf8.SortKey(u""), utf8.SortKey(""));
+}
+
 TEST(Collation, LocaleComesFromTheEnvironment) {
   struct Env {
     const char* lcAll;

@@ -22,6 +22,8 @@ ShellFixture::ShellFixture()
   qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
   application = std::make_unique<platform::TApplication>(dialogs);
   application->ExeName = Path(QStringLiteral("tallymaker"));
+  application->SetLauncher(launcher);
+  application->printer().SetSystemDefault([](QPrinter&) { return false; });
 }
 
 ShellFixture::~ShellFixture() {

@@ -11,6 +11,7 @@
 #include "MDIEdit.h"
 #include "MDIFrame.h"
 #include "platform/Application.h"
+#include "platform/Launcher.h"
 #include "platform/ScriptedDialogs.h"
 
 namespace tally::test {
@@ -39,6 +40,9 @@ class ShellFixture {
   QTemporaryDir dir;
   QTemporaryDir configHome;
   ScriptedDialogs dialogs;
+  // Nothing is started; the launcher records. The system has no printer until a test
+  // gives it one.
+  platform::RecordingLauncher launcher;
   std::unique_ptr<platform::TApplication> application;
   shell::TFrameForm* frame = nullptr;
 

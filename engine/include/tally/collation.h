@@ -30,6 +30,8 @@ class Collation {
   // Bytes whose plain byte order is the order of Compare: two texts have equal keys
   // exactly when Compare gives 0.
   std::string SortKey(std::string_view text) const;
+  // The same for a text that is already UTF-16, whatever the encoding.
+  std::string SortKey(std::u16string_view text) const;
 
   TextEncoding Encoding() const;
 

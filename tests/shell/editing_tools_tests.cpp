@@ -1,0 +1,560 @@
+// The editing and tool commands of a document window: the Edit menu and its enabling in
+// the menu, the pop-up menu and the shortcuts; Sort selection; Font, HTML output, Ignore
+// Columns; Print and Printer setup (printed to PDF files); Browser view and Calculator.
+#include <QClipboard>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QtTest>
+
+#include "ShellFixture.h"
+#include "SuiteMain.h"
+
+using namespace tally;
+using namespace tally::test;
+using shell::TEditForm;
+
+namespace {
+
+QClipboard* Clipboard() { return QGuiApplication::clipboard(); }
+
+// The clipboard with something on it that is not text.
+void ClipboardWithoutText() {
+  QImage image(2, 2, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  Clipboard()->setImage(image);
+}
+
+void Select(TEditForm* w, int from, int to) {
+  QTextCursor c = w->Editor->textCursor();
+  c.setPosition(from);
+  c.setPosition(to, QTextCursor::KeepAnchor);
+  w->Editor->setTextCursor(c);
+}
+
+// A key pressed on the keyboard: it goes to whatever has the focus.
+void PressCtrl(Qt::Key key) {
+  QWidget* focus = QApplication::focusWidget();
+  QVERIFY(focus);
+  QTest::keyClick(focus, key, Qt::ControlModifier);
+}
+
+QString RunTool(const QString& tool, const QStringList& args) {
+  QProcess p;
+  p.start(tool, args);
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<%1 failed>").arg(tool);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of each page of a PDF file, as pdftotext reads it.
+QStringList PdfPages(const QString& path) {
+  QStringList pages = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+                          .split(QLatin1Char('\f'));
+  if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+  return pages;
+}
+
+// One field of pdfinfo's answer ("Title", "Pages", "Page size").
+QString PdfInfo(const QString& path, const QString& field) {
+  const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(field),
+                                QRegularExpression::MultilineOption);
+  return line.match(RunTool(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
+}
+
+QStringList NonEmptyLines(const QString& page) {
+  QStringList lines;
+  for (const QString& line : page.split(QLatin1Char('\n')))
+    if (!line.trimmed().isEmpty()) lines << line.trimmed();
+  return lines;
+}
+
+}  // namespace
+
+class EditingToolsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ShellFixture> f;
+
+  // A new window holding text, unchanged, active and with the keyboard focus.
+  TEditForm* Window(const QString& text = {}) {
+    f->frame->New1Click(nullptr);
+    TEditForm* w = f->frame->DocumentWindows().value(0);
+    w->Editor->LoadText(text);
+    w->Editor->SetModified(false);
+    f->frame->activateWindow();
+    if (!QTest::qWaitForWindowActive(f->frame)) qWarning("the frame window is not active");
+    w->Editor->setFocus();
+    return w;
+  }
+
+  // The system's default printer writes PDF files to path.
+  void PrinterWritesTo(const QString& path) {
+    f->application->printer().SetSystemDefault([path](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(path);
+      return true;
+    });
+  }
+
+ private slots:
+  void init() {
+    f = std::make_unique<ShellFixture>();
+    f->StartFrame();
+  }
+  void cleanup() {
+    // Whatever a failed test left open.
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
+    f.reset();
+  }
+
+  // The enabling runs when the Edit menu opens (mouse or keyboard) and when the pop-up
+  // menu pops up on the right button's release.
+  void enablingFollowsSelectionAndClipboard_data() {
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("clipboardText");
+    QTest::newRow("nothing selected, text on the clipboard") << false << true;
+    QTest::newRow("nothing selected, no text on the clipboard") << false << false;
+    QTest::newRow("selection, text on the clipboard") << true << true;
+    QTest::newRow("selection, no text on the clipboard") << true << false;
+  }
+  void enablingFollowsSelectionAndClipboard() {
+    QFETCH(bool, selected);
+    QFETCH(bool, clipboardText);
+    TEditForm* w = Window(QStringLiteral("some text"));
+    auto states = [&](const QList<QAction*>& items) {
+      QList<bool> enabled;
+      for (QAction* item : items) enabled << item->isEnabled();
+      return enabled;
+    };
+    const QList<bool> menu{selected, selected, clipboardText, selected, true, true};
+    const QList<bool> popup{selected, selected, clipboardText};
+    const QList<QAction*> menuItems{w->Cut1,    w->Copy1,      w->Paste1,
+                                    w->Delete1, w->Selectall1, w->Sortselection1};
+    const QList<QAction*> popupItems{w->Cut2, w->Copy2, w->Paste2};
+    // Each time, the states left behind are the wrong ones, so only the enabling can set them.
+    auto reset = [&] {
+      for (int i = 0; i < 4; ++i) menuItems[i]->setEnabled(!menu[i]);
+      for (int i = 0; i < 3; ++i) popupItems[i]->setEnabled(!popup[i]);
+      if (selected) Select(w, 0, 4);
+      else Select(w, 3, 3);
+      if (clipboardText) Clipboard()->setText(QStringLiteral("clip"));
+      else ClipboardWithoutText();
+    };
+
+    reset();
+    f->frame->menuBar()->setActiveAction(w->Edit1->menuAction());
+    QTRY_VERIFY(w->Edit1->isVisible());
+    QCOMPARE(states(menuItems), menu);
+    w->Edit1->hide();
+
+    reset();
+    // By keyboard: File by its access key, then the next menu along ("&Edit" shares its
+    // key with "&Enumeration").
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(w->File1->isVisible());
+    QTest::keyClick(w->File1, Qt::Key_Right);
+    QTRY_VERIFY(w->Edit1->isVisible());
+    QCOMPARE(states(menuItems), menu);
+    w->Edit1->hide();
+
+    reset();
+    QWidget* area = w->Editor->viewport();
+    QTest::mousePress(area, Qt::RightButton, {}, QPoint(20, 10));
+    QVERIFY(!w->PopupMenu1->isVisible());  // not on the press
+    QTest::mouseRelease(area, Qt::RightButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(w->PopupMenu1->isVisible());
+    QCOMPARE(states(popupItems), popup);
+    w->PopupMenu1->hide();
+    QVERIFY(f->Errors().isEmpty());
+  }
+
+  void selectAllAndSortAreAvailableInAnEmptyWindow() {
+    TEditForm* w = Window();
+    w->Edit1Click(w->Edit1->menuAction());
+    QVERIFY(w->Selectall1->isEnabled());
+    QVERIFY(w->Sortselection1->isEnabled());
+    w->Selectall1->trigger();
+    w->Sortselection1->trigger();
+    QVERIFY(w->Editor->RawText().isEmpty());
+    QVERIFY(!w->Editor->Modified());
+  }
+
+  void ctrlCWithoutSelectionLeavesTheClipboard() {
+    TEditForm* w = Window(QStringLiteral("abc"));
+    Clipboard()->setText(QStringLiteral("kept"));
+    QVERIFY(w->Copy1->isEnabled());
+    PressCtrl(Qt::Key_C);
+    QCOMPARE(Clipboard()->text(), QStringLiteral("kept"));
+    QVERIFY(!w->Copy1->isEnabled());  // the enabling ran first
+  }
+
+  void ctrlXCutsEvenAfterTheMenuOpenedWithNothingSelected() {
+    TEditForm* w = Window(QStringLiteral("abcd"));
+    w->Edit1Click(w->Edit1->menuAction());
+    QVERIFY(!w->Cut1->isEnabled());
+    Select(w, 1, 3);
+    PressCtrl(Qt::Key_X);
+    QVERIFY(w->Cut1->isEnabled());  // enabled by the enabling the key ran
+    QCOMPARE(Clipboard()->text(), QStringLiteral("bc"));
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("ad"));
+    QVERIFY(w->Editor->Modified());
+    // The editor's own keys still work: undo, and Del.
+    PressCtrl(Qt::Key_Z);
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("abcd"));
+    Select(w, 0, 0);
+    QTest::keyClick(w->Editor, Qt::Key_Delete);
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("bcd"));
+  }
+
+  void pasteIsDisabledExactlyWhenTheClipboardHoldsNoText() {
+    TEditForm* w = Window(QStringLiteral("ab"));
+    Select(w, 1, 1);
+    ClipboardWithoutText();
+    PressCtrl(Qt::Key_V);
+    QVERIFY(!w->Paste1->isEnabled());
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("ab"));
+    QVERIFY(!w->Editor->Modified());
+    Clipboard()->setText(QStringLiteral("X"));
+    PressCtrl(Qt::Key_V);
+    QVERIFY(w->Paste1->isEnabled());
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("aXb"));
+    QVERIFY(w->Editor->Modified());
+  }
+
+  void ctrlDDeletesTheSelectionAndCtrlASelectsAll() {
+    TEditForm* w = Window(QStringLiteral("one two"));
+    Clipboard()->setText(QStringLiteral("kept"));
+    PressCtrl(Qt::Key_D);  // nothing selected: nothing happens
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("one two"));
+    Select(w, 3, 7);
+    PressCtrl(Qt::Key_D);
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("one"));
+    QCOMPARE(Clipboard()->text(), QStringLiteral("kept"));
+    QVERIFY(w->Editor->Modified());
+    PressCtrl(Qt::Key_A);
+    QCOMPARE(w->Editor->textCursor().selectedText(), QStringLiteral("one"));
+    PressCtrl(Qt::Key_C);
+    QCOMPARE(Clipboard()->text(), QStringLiteral("one"));
+  }
+
+  void menuCommandsWorkOnTheirWindow() {
+    TEditForm* w = Window(QStringLiteral("alpha\nbeta"));
+    Select(w, 0, 6);
+    w->Copy1->trigger();
+    QCOMPARE(Clipboard()->text(), QStringLiteral("alpha\n"));
+    QVERIFY(!w->Editor->Modified());
+    w->Delete1->trigger();
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("beta"));
+    w->Editor->moveCursor(QTextCursor::End);
+    w->Paste2->trigger();
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("betaalpha\n"));
+    w->Selectall1->trigger();
+    w->Cut2->trigger();
+    QVERIFY(w->Editor->RawText().isEmpty());
+    QCOMPARE(Clipboard()->text(), QStringLiteral("betaalpha\n"));
+  }
+
+  void aShortcutActsOnTheActiveWindowOnly() {
+    TEditForm* first = Window(QStringLiteral("first"));
+    Select(first, 0, 5);
+    TEditForm* second = Window(QStringLiteral("second"));
+    Select(second, 0, 3);
+    QCOMPARE(f->frame->ClientArea->activeSubWindow(), second);
+    PressCtrl(Qt::Key_X);
+    QCOMPARE(Clipboard()->text(), QStringLiteral("sec"));
+    QCOMPARE(second->Editor->toPlainText(), QStringLiteral("ond"));
+    QCOMPARE(first->Editor->toPlainText(), QStringLiteral("first"));
+    QVERIFY(!first->Editor->Modified());
+
+    f->frame->ClientArea->setActiveSubWindow(first);
+    first->Editor->setFocus();
+    PressCtrl(Qt::Key_C);
+    QCOMPARE(Clipboard()->text(), QStringLiteral("first"));
+    QCOMPARE(second->Editor->toPlainText(), QStringLiteral("ond"));
+  }
+
+  void sortOrdersEveryLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sorted");
+    QTest::newRow("case ignored, equal lines as the steps leave them")
+        << QStringLiteral("b\nB\na\n") << QStringLiteral("a\nB\nb\n");
+    QTest::newRow("two equal lines change places") << QStringLiteral("a\nA\n") << QStringLiteral("A\na\n");
+    QTest::newRow("and back again") << QStringLiteral("A\na\n") << QStringLiteral("a\nA\n");
+    QTest::newRow("no final line break") << QStringLiteral("pear\napple") << QStringLiteral("apple\npear\n");
+    QTest::newRow("an empty line among them") << QStringLiteral("x\n\nb") << QStringLiteral("\nb\nx\n");
+    QTest::newRow("a single line break") << QStringLiteral("\n") << QStringLiteral("\n");
+    QTest::newRow("accents and punctuation by the locale")
+        << QStringLiteral(u"zebra\n\u00e9t\u00e9\nEte\n") << QStringLiteral(u"Ete\n\u00e9t\u00e9\nzebra\n");
+    const QString longLine = QString(4000, QLatin1Char('m')) + QStringLiteral("tail") + QString(996, QLatin1Char('z'));
+    QTest::newRow("a 5,000-character line stays whole")
+        << longLine + QStringLiteral("\nm\nn") << QStringLiteral("m\n") + longLine + QStringLiteral("\nn\n");
+  }
+  void sortOrdersEveryLine() {
+    QFETCH(QString, text);
+    QFETCH(QString, sorted);
+    TEditForm* w = Window(text);
+    Select(w, 0, 1);  // the selection plays no part
+    w->Sortselection1->trigger();
+    QCOMPARE(w->Editor->toPlainText(), sorted);
+    QVERIFY(w->Editor->Modified());
+    QVERIFY(f->Errors().isEmpty());
+    // One undo brings the text back.
+    w->Editor->undo();
+    QCOMPARE(w->Editor->toPlainText(), text);
+  }
+
+  void sortWithWordWrapSortsTheDisplayedRows() {
+    TEditForm* w = Window();
+    w->Wordwrap1Click(nullptr);
+    // Words that fit a row alone, but not two together.
+    const QFontMetricsF metrics(w->Editor->font());
+    const qreal room = w->Editor->viewport()->width() - 40;
+    QVERIFY(room > 200);
+    auto word = [&](char letter) {
+      const QChar c = QLatin1Char(letter);
+      return QString(static_cast<qsizetype>(room / metrics.horizontalAdvance(c)), c);
+    };
+    const QString a = word('a'), b = word('b'), c = word('c');
+    w->Editor->LoadText(QStringLiteral("m\n") + c + QLatin1Char(' ') + a + QLatin1Char(' ') + b);
+    QCOMPARE(w->Editor->document()->blockCount(), 2);
+    w->Sortselection1->trigger();
+    QCOMPARE(w->Editor->toPlainText(),
+             a + QStringLiteral(" \n") + b + QStringLiteral("\n") + c + QStringLiteral(" \nm\n"));
+  }
+
+  // Font, Cancel: no window changes, but the current font becomes this window's.
+  void fontCancelledMakesThisWindowsFontCurrent() {
+    TEditForm* w = Window(QStringLiteral("text"));
+    QFont courier(QStringLiteral("Courier New"));
+    courier.setPointSize(11);
+    w->Editor->setFont(courier);
+    QCOMPARE(f->frame->Font.family(), QStringLiteral("Arial"));
+    f->dialogs.AnswerFont(std::nullopt);
+    w->Font1->trigger();
+    const auto asked = f->dialogs.AskedOf(ScriptedDialogs::Kind::Font);
+    QCOMPARE(static_cast<int>(asked.size()), 1);
+    QCOMPARE(asked[0].font.family(), QStringLiteral("Courier New"));
+    QCOMPARE(asked[0].font.pointSize(), 11);
+    QCOMPARE(w->Editor->font(), courier);
+    QCOMPARE(f->frame->Font.family(), QStringLiteral("Courier New"));
+    TEditForm* fresh = Window();
+    QCOMPARE(fresh->Editor->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(fresh->Editor->font().pointSize(), 8);
+    f->StopFrame();
+    QCOMPARE(ReadBytes(f->SettingsPath()), std::string("[Font]\r\nName=Courier New\r\n"));
+  }
+
+  void fontConfirmedChangesThisWindowAndNewWindowsTakeTheName() {
+    TEditForm* other = Window(QStringLiteral("other"));
+    const QFont otherFont = other->Editor->font();
+    TEditForm* w = Window(QStringLiteral("this"));
+    QFont chosen(QStringLiteral("DejaVu Serif"));
+    chosen.setPointSize(12);
+    chosen.setBold(true);
+    f->dialogs.AnswerFont(chosen);
+    w->Font1->trigger();
+    QCOMPARE(w->Editor->font(), chosen);
+    QCOMPARE(other->Editor->font(), otherFont);
+    QCOMPARE(f->frame->Font, chosen);
+    TEditForm* fresh = Window();
+    QCOMPARE(fresh->Editor->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(fresh->Editor->font().pointSize(), 8);
+    QVERIFY(!fresh->Editor->font().bold());
+  }
+
+  void htmlOutputToggledPerWindow() {
+    TEditForm* w = Window();
+    TEditForm* other = Window();
+    QVERIFY(!w->HTMLoutput1->isChecked());
+    w->HTMLoutput1->trigger();
+    QVERIFY(w->HTMLoutput1->isChecked());
+    QVERIFY(!other->HTMLoutput1->isChecked());
+    w->HTMLoutput1->trigger();
+    QVERIFY(!w->HTMLoutput1->isChecked());
+  }
+
+  void ignoreColumnsAsksForTheColumnStart() {
+    TEditForm* w = Window();
+    f->dialogs.AnswerInput(QStringLiteral("4"));
+    w->IgnoreColumns1->trigger();
+    QCOMPARE(shell::ColumnStart, 5);
+    f->dialogs.AnswerInput(std::nullopt);
+    w->IgnoreColumns1->trigger();
+    QCOMPARE(shell::ColumnStart, 0);
+    QCOMPARE(f->dialogs.AskedOf(ScriptedDialogs::Kind::Input).back().value, QStringLiteral("9"));
+  }
+
+  void withoutAPrinterNoDialogOpens() {
+    TEditForm* w = Window(QStringLiteral("text"));
+    w->Print1->trigger();
+    w->Printersetup1->trigger();
+    const QString error = QStringLiteral("There is no default printer currently selected.");
+    QCOMPARE(f->Errors(), QStringList({error, error}));
+    QVERIFY(f->dialogs.AskedOf(ScriptedDialogs::Kind::Print).empty());
+    QVERIFY(f->dialogs.AskedOf(ScriptedDialogs::Kind::PrinterSetup).empty());
+  }
+
+  // Numbered lines fill pages whole, page after page, with no margins of our own.
+  void printFillsPagesWithWholeLines() {
+    const QString pdf = f->Path("out.pdf");
+    PrinterWritesTo(pdf);
+    TEditForm* w = Window();
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setPointSize(10);
+    w->Editor->setFont(mono);
+
+    QPrinter& printer = f->application->printer().Printer();
+    const qreal pageHeight = printer.pageLayout().fullRectPixels(printer.resolution()).height();
+    const qreal lineHeight = std::ceil(QFontMetricsF(mono, &printer).height());
+    const int perPage = static_cast<int>(pageHeight / lineHeight);
+    QVERIFY(perPage > 20);
+    const int count = 2 * perPage + 3;  // two full pages and three lines
+    QStringList lines;
+    for (int i = 1; i <= count; ++i) lines << QStringLiteral("line %1").arg(i, 4, 10, QLatin1Char('0'));
+    w->Editor->LoadText(lines.join(QLatin1Char('\n')));
+
+    f->dialogs.AnswerPrint(ScriptedDialogs::PrinterChoice{});
+    w->Print1->trigger();
+    QVERIFY(f->Errors().isEmpty());
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 3);
+    QCOMPARE(PdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("3"));
+    QStringList printed;
+    for (int p = 0; p < pages.size(); ++p) {
+      const QStringList onPage = NonEmptyLines(pages[p]);
+      QCOMPARE(onPage.size(), p < 2 ? perPage : 3);
+      printed += onPage;
+    }
+    QCOMPARE(printed, lines);
+  }
+
+  void printWrapsLongLinesAtThePageWidth() {
+    const QString pdf = f->Path("wrap.pdf");
+    PrinterWritesTo(pdf);
+    TEditForm* w = Window();
+    QStringList words;
+    for (int i = 0; i < 200; ++i) words << QStringLiteral("w%1").arg(i);
+    w->Editor->LoadText(words.join(QLatin1Char(' ')));
+    QVERIFY(!w->Editor->WordWrap());
+    f->dialogs.AnswerPrint(ScriptedDialogs::PrinterChoice{});
+    w->Print1->trigger();
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), 1);
+    const QStringList rows = NonEmptyLines(pages[0]);
+    QVERIFY(rows.size() > 1);
+    QCOMPARE(rows.join(QLatin1Char(' ')).simplified(), words.join(QLatin1Char(' ')));
+  }
+
+  void printJobIsNamedAfterTheFile_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("jobName");
+    const QString path = QStringLiteral("/home/someone/documents/letters/") + QString(28, QLatin1Char('x'));
+    QVERIFY(path.size() == 60);
+    QTest::newRow("60-character path") << path << path.left(31);
+    QTest::newRow("unsaved") << QStringLiteral("Untitled") << QStringLiteral("Untitled");
+  }
+  void printJobIsNamedAfterTheFile() {
+    QFETCH(QString, fileName);
+    QFETCH(QString, jobName);
+    const QString pdf = f->Path("named.pdf");
+    PrinterWritesTo(pdf);
+    TEditForm* w = Window(QStringLiteral("text"));
+    w->FileName = fileName;
+    f->dialogs.AnswerPrint(ScriptedDialogs::PrinterChoice{});
+    w->Print1->trigger();
+    QCOMPARE(f->application->printer().Printer().docName(), jobName);
+    QCOMPARE(PdfInfo(pdf, QStringLiteral("Title")), jobName);
+  }
+
+  void printCancelledPrintsNothing() {
+    const QString pdf = f->Path("none.pdf");
+    PrinterWritesTo(pdf);
+    TEditForm* w = Window(QStringLiteral("text"));
+    f->dialogs.AnswerPrint(std::nullopt);
+    w->Print1->trigger();
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(f->Errors().isEmpty());
+  }
+
+  // Printer setup's choice serves every later print, from any window, also when the
+  // system's default printer has gone since.
+  void printerSetupChoiceServesEveryWindow() {
+    const QString pdf = f->Path("setup.pdf");
+    PrinterWritesTo(pdf);
+    TEditForm* first = Window(QStringLiteral("first"));
+    f->dialogs.AnswerPrinterSetup(std::nullopt);
+    first->Printersetup1->trigger();
+    f->dialogs.AnswerPrinterSetup(
+        [](QPrinter& printer) { printer.setPageOrientation(QPageLayout::Landscape); });
+    first->Printersetup1->trigger();
+    f->application->printer().SetSystemDefault([](QPrinter&) { return false; });
+
+    TEditForm* second = Window(QStringLiteral("second"));
+    f->dialogs.AnswerPrint(ScriptedDialogs::PrinterChoice{});
+    second->Print1->trigger();
+    QVERIFY(f->Errors().isEmpty());
+    QCOMPARE(NonEmptyLines(PdfPages(pdf).value(0)), QStringList{"second"});
+    const QStringList size = PdfInfo(pdf, QStringLiteral("Page size")).split(QLatin1Char(' '));
+    QVERIFY2(size.size() > 2 && size[0].toDouble() > size[2].toDouble(), qPrintable(size.join(' ')));
+  }
+
+  void browserViewWritesTheDocumentAndOpensIt() {
+    TEditForm* first = Window();
+    first->Editor->LoadText(QStringLiteral("<p>first</p>"));
+    TEditForm* second = Window();
+    WriteBytes(f->Path("old.html"), "<p>caf\xe9</p>\r\n<p>two");
+    second->OpenFile(f->Path("old.html"));
+    first->Browserview1->trigger();
+    QCOMPARE(ReadBytes(f->Path("$_temp.html")), std::string("<p>first</p>"));
+    second->Browserview1->trigger();
+    QCOMPARE(ReadBytes(f->Path("$_temp.html")), std::string("<p>caf\xe9</p>\r\n<p>two"));
+    QCOMPARE(f->launcher.Opened, QStringList({"$_temp.html", "$_temp.html"}));
+    QVERIFY(f->launcher.Started.isEmpty());
+    QVERIFY(f->Errors().isEmpty());
+  }
+
+  void browserViewThatCannotWriteLaunchesNothing() {
+    TEditForm* w = Window(QStringLiteral("text"));
+    QDir(f->dir.path()).mkdir(QStringLiteral("locked"));
+    QDir::setCurrent(f->Path("locked"));
+    QFile::setPermissions(f->Path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    w->Browserview1->trigger();
+    QCOMPARE(f->Errors(), QStringList{"Cannot create file $_temp.html."});
+    QVERIFY(f->launcher.Opened.isEmpty());
+  }
+
+  void calculatorStartsTheFirstOneOnTheSearchPath() {
+    const QByteArray path = qgetenv("PATH");
+    auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    QDir(f->dir.path()).mkdir(QStringLiteral("bin"));
+    for (const char* name : {"xcalc", "kcalc", "notes"}) {
+      const QString file = f->Path(QStringLiteral("bin/") + QLatin1String(name));
+      WriteBytes(file, "#!/bin/sh\n");
+      QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    TEditForm* w = Window();
+    qputenv("PATH", f->Path("bin").toLocal8Bit());
+    w->Calculator1->trigger();
+    QCOMPARE(f->launcher.Started, QStringList{f->Path("bin/kcalc")});
+
+    qputenv("PATH", f->Path("nowhere").toLocal8Bit());
+    w->Calculator1->trigger();
+    QCOMPARE(f->launcher.Started.size(), 1);
+    QVERIFY(f->Errors().isEmpty());
+    QVERIFY(f->dialogs.Asked().empty());
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  EditingToolsTest tools;
+  return RunSuites(argc, argv, {&tools});
+}
+
+#include "editing_tools_tests.moc"
