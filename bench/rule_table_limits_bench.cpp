@@ -59,12 +59,12 @@ std::string TextLikeKeys(const char* path, std::size_t bytes) {
   std::string pool, line;
   while (pool.size() < bytes && std::getline(in, line)) {
     auto eq = line.find('=');
-    if (eq != std::string::npos) pool.append(line, 0, std::min(eq, bytes - pool.size()));
+    if (eq != std::string::npos) pool.append(line.data(), std::min(eq, bytes - pool.size()));
   }
-  if (pool.empty()) pool = "a";
+  if (pool.empty()) pool.push_back('a');
   std::string text;
   text.reserve(bytes);
-  while (text.size() < bytes) text.append(pool, 0, std::min(pool.size(), bytes - text.size()));
+  while (text.size() < bytes) text.append(pool.data(), std::min(pool.size(), bytes - text.size()));
   return text;
 }
 

@@ -25,38 +25,6 @@ struct RuleLine {
   int32_t value;
 };
 
-}  // namespace
-
-struct RuleTable::Data {
-  // Built from a rules file: its bytes as read and its lines in match order.
-  bool fromFile = false;
-  std::string bytes;
-  std::vector<RuleLine> lines;
-  // Given by hand, or made from the file's lines on first request.
-  mutable std::once_flag listsMade;
-  mutable std::vector<std::string> keys, values;
-  RuleMatcher matcher;
-
-  std::string_view Key(std::size_t i) const {
-    return std::string_view(bytes).substr(lines[i].keyStart, lines[i].keyLength);
-  }
-  const Data& MakeLists() const {
-    if (fromFile) {
-      std::call_once(listsMade, [this] {
-        keys.reserve(lines.size());
-        values.reserve(lines.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-          keys.push_back(LowerCase(Key(i)));
-          values.push_back(DecimalText(lines[i].value));
-        }
-      });
-    }
-    return *this;
-  }
-};
-
-namespace {
-
 // The file's lines as the matcher reads them: keys as written, values as stored.
 class FileRuleSource final : public RuleSource {
  public:
@@ -77,6 +45,36 @@ class FileRuleSource final : public RuleSource {
   std::string_view bytes_;
   const std::vector<RuleLine>& lines_;
 };
+
+}  // namespace
+
+struct RuleTable::Data {
+  // Built from a rules file: its bytes as read and its lines in match order.
+  bool fromFile = false;
+  std::string bytes;
+  std::vector<RuleLine> lines;
+  // Given by hand, or made from the file's lines on first request.
+  mutable std::once_flag listsMade;
+  mutable std::vector<std::string> keys, values;
+  RuleMatcher matcher;
+
+  const Data& MakeLists() const {
+    if (fromFile) {
+      std::call_once(listsMade, [this] {
+        const FileRuleSource source(bytes, lines);
+        keys.reserve(lines.size());
+        values.reserve(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          keys.push_back(LowerCase(source.Key(i)));
+          values.push_back(source.ValueText(i));
+        }
+      });
+    }
+    return *this;
+  }
+};
+
+namespace {
 
 // Rank: 1-based position of the first "=", 0 without one.
 std::size_t Rank(std::string_view line) {
