@@ -39,7 +39,7 @@ bool ReversedLess(std::string_view x, std::size_t ix, std::string_view y, std::s
 
 ReverseKeyAutomaton::ReverseKeyAutomaton(const std::vector<std::string_view>& keys,
                                          const std::function<uint64_t(std::size_t)>& entryOf,
-                                         uint64_t noMatch) {
+                                         uint64_t noMatch, std::size_t rowBytes) {
   if (keys.size() >= kNoKey) throw Error("Too many rules");
   const uint32_t count = static_cast<uint32_t>(keys.size());
 
@@ -123,20 +123,30 @@ ReverseKeyAutomaton::ReverseKeyAutomaton(const std::vector<std::string_view>& ke
   std::string().swap(tails);
   std::vector<std::size_t>().swap(tailStart);
 
-  // Rows: the root's misses stay at the root; a node one byte deep fails to the root.
-  rowCount_ = nodes_[1].firstChild;
-  rows_.assign(std::size_t{rowCount_} * 256, kStart);
-  for (uint32_t u = 0; u < rowCount_; ++u) {
-    State* row = &rows_[std::size_t{u} * 256];
-    if (u > 0) std::copy_n(rows_.begin(), 256, row);
-    for (uint32_t v = nodes_[u].firstChild; v < nodes_[u + 1].firstChild; ++v) row[label_[v]] = v;
-  }
+  // Byte classes for the rows: bytes in no key share class 0, A-Z share the class of a-z.
+  for (uint32_t v = 1; v < created; ++v)
+    if (classOf_[label_[v]] == 0) classOf_[label_[v]] = static_cast<uint8_t>(classCount_++);
+  for (int c = 'A'; c <= 'Z'; ++c) classOf_[c] = classOf_[c - 'A' + 'a'];
+  // Rows for the shallowest nodes, as many as rowBytes allows but at least the root and
+  // the nodes one byte deep: small tables become a complete table of transitions.
+  rowCount_ = static_cast<uint32_t>(std::min<std::size_t>(
+      created, std::max<std::size_t>(nodes_[1].firstChild, rowBytes / (classCount_ * sizeof(State)))));
+  rows_.assign(std::size_t{rowCount_} * classCount_, kStart);
 
-  // Failure links in breadth-first order: a node's suffix is shallower, so its link and
-  // winner are known. The keys that match where the automaton stands are the keys on its
-  // chain of links, and the first of them in table order wins.
-  for (uint32_t u = 1; u < created; ++u) {
-    for (uint32_t v = nodes_[u].firstChild; v < nodes_[u + 1].firstChild; ++v) {
+  // In breadth-first order, a node's failure link (the longest proper suffix that is a
+  // node) is shallower, so its link, winner and row are known before it. The keys that
+  // match where the automaton stands are the keys on its chain of links, and the first of
+  // them in table order wins. A row is the row of the failure link with the node's own
+  // children put in.
+  for (uint32_t u = 0; u < created; ++u) {
+    const uint32_t childrenEnd = nodes_[u + 1].firstChild;
+    if (u < rowCount_) {
+      State* row = &rows_[std::size_t{u} * classCount_];
+      if (u > 0) std::copy_n(&rows_[std::size_t{nodes_[u].fail} * classCount_], classCount_, row);
+      for (uint32_t v = nodes_[u].firstChild; v < childrenEnd; ++v) row[classOf_[label_[v]]] = v;
+    }
+    if (u == 0) continue;  // the root's children fail to the root
+    for (uint32_t v = nodes_[u].firstChild; v < childrenEnd; ++v) {
       const uint32_t f = Step(nodes_[u].fail, label_[v]);
       nodes_[v].fail = f;
       nodes_[v].slot = std::min(nodes_[v].slot, nodes_[f].slot);
@@ -160,9 +170,10 @@ ReverseKeyAutomaton::ReverseKeyAutomaton(const std::vector<std::string_view>& ke
   }
 }
 
-ReverseKeyAutomaton::State ReverseKeyAutomaton::Step(State state, unsigned char c) const {
+ReverseKeyAutomaton::State ReverseKeyAutomaton::Step(State state, unsigned char byte) const {
+  if (state < rowCount_) return rows_[std::size_t{state} * classCount_ + classOf_[byte]];
+  const unsigned char c = Folded(static_cast<char>(byte));
   for (;;) {
-    if (state < rowCount_) return rows_[std::size_t{state} * 256 + c];
     const uint32_t lo = nodes_[state].firstChild, hi = nodes_[state + 1].firstChild;
     if (hi - lo <= 8) {
       for (uint32_t i = lo; i < hi; ++i)
@@ -178,27 +189,46 @@ ReverseKeyAutomaton::State ReverseKeyAutomaton::Step(State state, unsigned char 
       if (*base == c) return static_cast<State>(base - label_.data());
     }
     state = nodes_[state].fail;
+    if (state < rowCount_) return rows_[std::size_t{state} * classCount_ + classOf_[c]];
   }
 }
 
 ReverseKeyAutomaton::State ReverseKeyAutomaton::Run(const unsigned char* text, std::size_t begin,
                                                     std::size_t end, State state) const {
-  for (std::size_t p = end; p-- > begin;)
-    state = Step(state, static_cast<unsigned char>(LowerCaseByte(static_cast<char>(text[p]))));
+  for (std::size_t p = end; p-- > begin;) state = Step(state, text[p]);
   return state;
+}
+
+template <std::size_t N>
+void ReverseKeyAutomaton::RunEqualLanes(const unsigned char* text, Lane* lanes) const {
+  State state[N];
+  const unsigned char* from[N];
+  uint32_t* slots[N];
+  for (std::size_t l = 0; l < N; ++l) {
+    state[l] = lanes[l].state;
+    from[l] = text + lanes[l].begin;
+    slots[l] = lanes[l].slots;
+  }
+  for (std::size_t i = lanes[0].end - lanes[0].begin; i-- > 0;) {
+    for (std::size_t l = 0; l < N; ++l) {
+      state[l] = Step(state[l], from[l][i]);
+      slots[l][i] = nodes_[state[l]].slot;
+    }
+  }
+  for (std::size_t l = 0; l < N; ++l) lanes[l].state = state[l];
 }
 
 void ReverseKeyAutomaton::RunLanes(const unsigned char* text, Lane* lanes,
                                    std::size_t count) const {
-  std::size_t longest = 0;
-  for (std::size_t l = 0; l < count; ++l) longest = std::max(longest, lanes[l].end - lanes[l].begin);
-  for (std::size_t i = longest; i-- > 0;) {
-    for (std::size_t l = 0; l < count; ++l) {
-      Lane& lane = lanes[l];
-      if (i >= lane.end - lane.begin) continue;
-      const char c = static_cast<char>(text[lane.begin + i]);
-      lane.state = Step(lane.state, static_cast<unsigned char>(LowerCaseByte(c)));
-      lane.slots[i] = nodes_[lane.state].slot;
+  bool equal = true;
+  for (std::size_t l = 1; l < count; ++l)
+    equal = equal && lanes[l].end - lanes[l].begin == lanes[0].end - lanes[0].begin;
+  if (equal && count == kMaxLanes) return RunEqualLanes<kMaxLanes>(text, lanes);
+  for (std::size_t l = 0; l < count; ++l) {
+    Lane& lane = lanes[l];
+    for (std::size_t p = lane.end; p-- > lane.begin;) {
+      lane.state = Step(lane.state, text[p]);
+      lane.slots[p - lane.begin] = nodes_[lane.state].slot;
     }
   }
 }

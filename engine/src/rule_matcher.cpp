@@ -88,7 +88,7 @@ RuleMatcher::RuleMatcher(const RuleSource& rules, MatcherLimits limits) {
     BuildDense(rules, usable);
   } else {
     kind_ = Kind::kCompact;
-    BuildCompact(rules, usable);
+    BuildCompact(rules, usable, limits.compactRowBytes);
   }
 }
 
@@ -179,13 +179,14 @@ void RuleMatcher::BuildDense(const RuleSource& rules, const std::vector<std::siz
   BuildGrams();
 }
 
-void RuleMatcher::BuildCompact(const RuleSource& rules, const std::vector<std::size_t>& usable) {
+void RuleMatcher::BuildCompact(const RuleSource& rules, const std::vector<std::size_t>& usable,
+                               std::size_t rowBytes) {
   std::vector<std::string_view> keys;
   keys.reserve(usable.size());
   for (std::size_t rule : usable) keys.push_back(rules.Key(rule));
   automaton_ = ReverseKeyAutomaton(
       keys, [&](std::size_t k) { return Entry(InfoOf(rules, usable[k], keys[k].size())); },
-      kNoMatch);
+      kNoMatch, rowBytes);
 }
 
 void RuleMatcher::FailAt(int32_t failing) const {
@@ -342,7 +343,7 @@ int32_t RuleMatcher::ValueByAutomaton(std::string_view text) const {
   // depends on at most MaxKeyLength() bytes past the block: short keys get it by reading
   // those bytes again; long keys by one backward pass over the text that keeps the state
   // at every block boundary.
-  constexpr std::size_t kBlock = 2048, kLanes = 4;
+  constexpr std::size_t kBlock = 2048, kLanes = ReverseKeyAutomaton::kMaxLanes;
   const std::size_t reach = automaton_.MaxKeyLength();
   const std::size_t blocks = (n + kBlock - 1) / kBlock;
   std::vector<State> boundary;

@@ -52,9 +52,10 @@ std::string RandomRulesFile(std::mt19937& rng) {
 
 using testing::Capture;
 
-// Limits that send every table to one path, whatever its size.
-constexpr MatcherLimits kCompactOnly{0, 0};
-constexpr MatcherLimits kDenseOnly{SIZE_MAX, SIZE_MAX};
+// Limits that send every table to one path, whatever its size. The compact path then
+// keeps as few full rows as it can, so that its search among a node's children is used.
+constexpr MatcherLimits kCompactOnly{0, 0, 0};
+constexpr MatcherLimits kDenseOnly{SIZE_MAX, SIZE_MAX, 0};
 
 // The table as compiled by the budget, and compiled for each path regardless of it.
 struct EveryPath {

@@ -50,6 +50,8 @@ struct MatcherLimits {
   // The dense trie walks forward from every position as far as the text follows a key, so
   // long keys could make valuation quadratic.
   std::size_t denseKeyLength = 64;
+  // Full rows of transitions in the compact automaton, for its shallowest nodes.
+  std::size_t compactRowBytes = std::size_t{16} << 20;
 };
 
 class RuleMatcher {
@@ -87,7 +89,8 @@ class RuleMatcher {
 
   bool BuildSingleBytes(const RuleSource& rules, const std::vector<std::size_t>& usable);
   void BuildDense(const RuleSource& rules, const std::vector<std::size_t>& usable);
-  void BuildCompact(const RuleSource& rules, const std::vector<std::size_t>& usable);
+  void BuildCompact(const RuleSource& rules, const std::vector<std::size_t>& usable,
+                    std::size_t rowBytes);
   uint64_t WalkFrom(uint32_t node, const unsigned char* t, std::size_t n, std::size_t q) const;
   uint64_t EntryAt(const unsigned char* t, std::size_t n, std::size_t p) const;
   void BuildGrams();
