@@ -73,7 +73,11 @@ void TimeValue(const char* what, const std::string& text, const tally::RuleTable
   const double start = CpuSeconds();
   int32_t sum = 0;
   for (int i = 0; i < runs; ++i) sum += tally::TextValue(text, table);
-  std::printf("  value %-28s %10.4f ms  (sum %d)\n", what, (CpuSeconds() - start) * 1000 / runs, sum);
+  const double seconds = (CpuSeconds() - start) / runs;
+  if (text.size() < 1000)
+    std::printf("  value %-28s %10.3f us  (sum %d)\n", what, seconds * 1e6, sum);
+  else
+    std::printf("  value %-28s %10.1f ms  (sum %d)\n", what, seconds * 1e3, sum);
 }
 
 int MeasureFile(const char* path) {

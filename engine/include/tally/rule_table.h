@@ -41,6 +41,7 @@ std::vector<std::string_view> SplitRuleLines(std::string_view fileBytes);
 
 // Orders, splits and lower-cases the lines of a rules file's bytes.
 RuleTable BuildRuleTable(std::string_view fileBytes);
+// The same, keeping the bytes given instead of a copy.
 RuleTable BuildRuleTableFromBytes(std::string fileBytes);
 
 // Reads and builds the table; fails with "Cannot open file %s" when it cannot be read.
