@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_data.h"
+#include "tally/rule_matcher.h"
 #include "tally/rule_table.h"
 #include "tally/text_value.h"
 
@@ -27,6 +28,18 @@ void BM_TextValue1000Rules(benchmark::State& state) {
   Run(state, tally::BuildRuleTable(tally::bench::RandomRulesFile(1000, 8)));
 }
 BENCHMARK(BM_TextValue1000Rules)->Unit(benchmark::kMillisecond);
+
+// The same rules through the compact automaton, which tables take when their dense trie
+// would be too large or a key is longer than 64 bytes.
+void BM_TextValue1000RulesCompact(benchmark::State& state) {
+  const tally::RuleTable table = tally::BuildRuleTable(tally::bench::RandomRulesFile(1000, 8));
+  const tally::RuleMatcher compact(tally::ListRuleSource(table.RuleKeys(), table.RuleValues()),
+                                   tally::MatcherLimits{0, 0, std::size_t{16} << 20});
+  const std::string& text = Text();
+  for (auto _ : state) benchmark::DoNotOptimize(compact.Value(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TextValue1000RulesCompact)->Unit(benchmark::kMillisecond);
 
 // The walk of the same table with its keys in the 1-8 byte range and common English
 // digraphs, so that most positions continue into the trie.

@@ -1,7 +1,6 @@
 #include "tally/rule_matcher.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 
 #include "tally/error.h"
@@ -11,59 +10,129 @@ namespace tally {
 
 namespace {
 
-// A key with a byte 'A'-'Z' can never equal lower-cased text, and an empty key never
-// matches by choice (it would not move the walk forward).
-bool Usable(const std::string& key) {
-  if (key.empty()) return false;
-  return std::none_of(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-}
-
 // The trie as it is built: dense rows for every node.
 struct BuildTrie {
   uint32_t width;
   std::vector<uint32_t> next;         // node * width + class
-  std::vector<int32_t> terminal;      // node -> rule index, or -1
-  explicit BuildTrie(uint32_t w) : width(w), next(w, 0), terminal(1, -1) {}
+  std::vector<uint32_t> terminal;     // node -> rule index, or kNone
+  static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+  BuildTrie(uint32_t w, std::size_t maxNodes) : width(w) {
+    // Reserved for the most nodes the keys can make, so growing never copies the rows;
+    // the pages are touched only as nodes are added.
+    next.reserve(maxNodes * w);
+    terminal.reserve(maxNodes);
+    next.resize(w, 0);
+    terminal.push_back(kNone);
+  }
   uint32_t Child(uint32_t node, uint32_t cls) const { return next[node * width + cls]; }
   uint32_t AddChild(uint32_t node, uint32_t cls) {
     uint32_t fresh = static_cast<uint32_t>(terminal.size());
     next[node * width + cls] = fresh;
-    terminal.push_back(-1);
+    terminal.push_back(kNone);
     next.resize(next.size() + width, 0);
     return fresh;
   }
 };
 
+bool HasUpperCase(std::string_view key) {
+  return std::any_of(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+unsigned char KeyByte(char c) { return static_cast<unsigned char>(LowerCaseByte(c)); }
+
 }  // namespace
 
-RuleMatcher::RuleMatcher() : next_(1, 0), info_(1) {}
+ListRuleSource::ListRuleSource(const std::vector<std::string>& keys,
+                               const std::vector<std::string>& values)
+    : keys_(keys), values_(values) {}
+std::size_t ListRuleSource::Count() const { return std::min(keys_.size(), values_.size()); }
+std::string_view ListRuleSource::Key(std::size_t i) const { return keys_[i]; }
+std::optional<int32_t> ListRuleSource::Value(std::size_t i) const {
+  return TryParseInteger(values_[i]);
+}
+std::string ListRuleSource::ValueText(std::size_t i) const { return values_[i]; }
 
-RuleMatcher::RuleMatcher(const std::vector<std::string>& keys,
-                         const std::vector<std::string>& values) {
-  const std::size_t count = std::min(keys.size(), values.size());
+RuleMatcher::RuleMatcher() = default;  // no rules: every text is worth 0
 
-  uint8_t classOf[256] = {};
-  uint32_t classes = 1;
+RuleMatcher::RuleMatcher(const RuleSource& rules, MatcherLimits limits) {
+  // An empty key never matches by choice (it would not move the walk forward), and a key
+  // kept as written with a byte 'A'-'Z' can never equal lower-cased text.
+  const std::size_t count = rules.Count();
+  const bool folds = rules.FoldsKeys();
+  std::vector<std::size_t> usable;
+  bool seen[256] = {};
+  std::size_t totalLength = 0, maxLength = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!Usable(keys[i])) continue;
-    for (unsigned char b : keys[i])
-      if (classOf[b] == 0) classOf[b] = static_cast<uint8_t>(classes++);
+    const std::string_view key = rules.Key(i);
+    if (key.empty() || (!folds && HasUpperCase(key))) continue;
+    usable.push_back(i);
+    totalLength += key.size();
+    maxLength = std::max(maxLength, key.size());
+    for (char c : key) seen[KeyByte(c)] = true;
   }
-  for (int c = 'A'; c <= 'Z'; ++c) classOf[c] = classOf[c - 'A' + 'a'];
-  classCount_ = classes;
-  std::copy(std::begin(classOf), std::end(classOf), byteClass_);
+  if (maxLength > kLengthMask) throw Error("Rule key too long");
+  for (int b = 0; b < 256; ++b)
+    if (seen[b]) byteClass_[b] = static_cast<uint8_t>(classCount_++);
+  for (int c = 'A'; c <= 'Z'; ++c) byteClass_[c] = byteClass_[c - 'A' + 'a'];
 
-  BuildTrie trie(classCount_);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string& key = keys[i];
-    if (!Usable(key)) continue;
-    if (key.size() > 1) singleBytesOnly_ = false;
+  if (maxLength <= 1) {
+    // Tables of one-byte keys are valued through the flat table alone, unless a value
+    // fails, which the flat table cannot say.
+    kind_ = Kind::kSingleBytes;
+    if (BuildSingleBytes(rules, usable)) return;
+  }
+  // Rows for every node the keys can make, info and the building's temporaries per node.
+  const std::size_t denseEstimate = (totalLength + 1) * (8 * std::size_t{classCount_} + 28);
+  if (denseEstimate <= limits.denseBytes && maxLength <= limits.denseKeyLength) {
+    kind_ = Kind::kDense;
+    BuildDense(rules, usable);
+  } else {
+    kind_ = Kind::kCompact;
+    BuildCompact(rules, usable, limits.compactRowBytes);
+  }
+}
+
+RuleMatcher::NodeInfo RuleMatcher::InfoOf(const RuleSource& rules, std::size_t rule,
+                                          std::size_t length) {
+  NodeInfo info;
+  info.bits = static_cast<uint32_t>(length);
+  if (auto v = rules.Value(rule)) {
+    info.value = *v;
+  } else {
+    info.bits |= kFails;
+    info.value = static_cast<int32_t>(failingTexts_.size());
+    failingTexts_.push_back(rules.ValueText(rule));
+  }
+  return info;
+}
+
+bool RuleMatcher::BuildSingleBytes(const RuleSource& rules, const std::vector<std::size_t>& usable) {
+  bool taken[256] = {};
+  for (std::size_t rule : usable) {
+    const unsigned char b = KeyByte(rules.Key(rule)[0]);
+    if (taken[b]) continue;  // the first of equal keys wins
+    taken[b] = true;
+    const std::optional<int32_t> value = rules.Value(rule);
+    if (!value) return false;
+    singleValue_[b] = *value;
+  }
+  for (int c = 'A'; c <= 'Z'; ++c) singleValue_[c] = singleValue_[c - 'A' + 'a'];
+  return true;
+}
+
+void RuleMatcher::BuildDense(const RuleSource& rules, const std::vector<std::size_t>& usable) {
+  std::size_t totalLength = 0;
+  for (std::size_t rule : usable) totalLength += rules.Key(rule).size();
+  BuildTrie trie(classCount_, totalLength + 1);
+  for (std::size_t rule : usable) {
     uint32_t node = 0;
-    for (unsigned char b : key) {
-      uint32_t child = trie.Child(node, byteClass_[b]);
-      node = child ? child : trie.AddChild(node, byteClass_[b]);
+    for (char c : rules.Key(rule)) {
+      const uint8_t cls = byteClass_[static_cast<unsigned char>(c)];
+      uint32_t child = trie.Child(node, cls);
+      node = child ? child : trie.AddChild(node, cls);
     }
-    if (trie.terminal[node] < 0) trie.terminal[node] = static_cast<int32_t>(i);  // first wins
+    if (trie.terminal[node] == BuildTrie::kNone)  // the first of equal keys wins
+      trie.terminal[node] = static_cast<uint32_t>(rule);
   }
 
   // Renumber: nodes with children first, so rows are kept only for them.
@@ -82,13 +151,13 @@ RuleMatcher::RuleMatcher(const std::vector<std::string>& keys,
 
   next_.assign(static_cast<std::size_t>(internal) * classCount_, 0);
   info_.assign(nodes, NodeInfo{});
-  std::vector<int32_t> bestRule(nodes, -1);
+  std::vector<uint32_t> bestRule(nodes, BuildTrie::kNone);
   std::vector<uint32_t> bestLength(nodes, 0);
   // Nodes are created after their parents, so one pass in creation order sees every
   // parent's best rule before its children.
   std::vector<uint32_t> depth(nodes, 0);
   for (uint32_t n = 0; n < nodes; ++n) {
-    if (trie.terminal[n] >= 0 && (bestRule[n] < 0 || trie.terminal[n] < bestRule[n])) {
+    if (trie.terminal[n] < bestRule[n]) {
       bestRule[n] = trie.terminal[n];
       bestLength[n] = depth[n];
     }
@@ -103,31 +172,21 @@ RuleMatcher::RuleMatcher(const std::vector<std::string>& keys,
   }
   for (uint32_t n = 0; n < nodes; ++n) {
     NodeInfo& info = info_[newId[n]];
+    if (bestRule[n] != BuildTrie::kNone) info = InfoOf(rules, bestRule[n], bestLength[n]);
     if (hasChildren[n]) info.bits |= kHasChildren;
-    if (bestRule[n] < 0) continue;
-    if (bestLength[n] > kLengthMask) throw Error("Rule key too long");
-    info.bits |= bestLength[n];
-    const std::string& valueText = values[static_cast<std::size_t>(bestRule[n])];
-    if (auto v = TryParseInteger(valueText)) {
-      info.value = *v;
-    } else {
-      info.bits |= kFails;
-      info.value = static_cast<int32_t>(failingTexts_.size());
-      failingTexts_.push_back(valueText);
-    }
   }
-  for (int b = 0; b < 256; ++b) {
-    uint32_t node = next_[byteClass_[b]];  // row of the root
-    first_[b] = node;
-    if (node == 0) continue;
-    const NodeInfo& info = info_[node];
-    if ((info.bits & kLengthMask) == 1) {
-      if (info.bits & kFails) singleFails_ = true;
-      else singleValue_[b] = info.value;
-    }
-  }
-  // Tables of one-byte keys are valued through the flat table alone.
-  if (!singleBytesOnly_ || singleFails_) BuildGrams();
+  for (int b = 0; b < 256; ++b) first_[b] = next_[byteClass_[b]];  // row of the root
+  BuildGrams();
+}
+
+void RuleMatcher::BuildCompact(const RuleSource& rules, const std::vector<std::size_t>& usable,
+                               std::size_t rowBytes) {
+  std::vector<std::string_view> keys;
+  keys.reserve(usable.size());
+  for (std::size_t rule : usable) keys.push_back(rules.Key(rule));
+  automaton_ = ReverseKeyAutomaton(
+      keys, [&](std::size_t k) { return Entry(InfoOf(rules, usable[k], keys[k].size())); },
+      kNoMatch, rowBytes);
 }
 
 void RuleMatcher::FailAt(int32_t failing) const {
@@ -135,26 +194,32 @@ void RuleMatcher::FailAt(int32_t failing) const {
 }
 
 int32_t RuleMatcher::Value(std::string_view text) const {
-  if (singleBytesOnly_ && !singleFails_) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    uint32_t a = 0, b = 0, c = 0, d = 0;
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      a += static_cast<uint32_t>(singleValue_[p[i]]);
-      b += static_cast<uint32_t>(singleValue_[p[i + 1]]);
-      c += static_cast<uint32_t>(singleValue_[p[i + 2]]);
-      d += static_cast<uint32_t>(singleValue_[p[i + 3]]);
-    }
-    for (; i < n; ++i) a += static_cast<uint32_t>(singleValue_[p[i]]);
-    return static_cast<int32_t>(a + b + c + d);
+  switch (kind_) {
+    case Kind::kSingleBytes: return ValueBySingleBytes(text);
+    case Kind::kDense: return ValueByGrams(text);
+    case Kind::kCompact: return ValueByAutomaton(text);
   }
-  return ValueByGrams(text);
+  return 0;
+}
+
+int32_t RuleMatcher::ValueBySingleBytes(std::string_view text) const {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  uint32_t a = 0, b = 0, c = 0, d = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    a += static_cast<uint32_t>(singleValue_[p[i]]);
+    b += static_cast<uint32_t>(singleValue_[p[i + 1]]);
+    c += static_cast<uint32_t>(singleValue_[p[i + 2]]);
+    d += static_cast<uint32_t>(singleValue_[p[i + 3]]);
+  }
+  for (; i < n; ++i) a += static_cast<uint32_t>(singleValue_[p[i]]);
+  return static_cast<int32_t>(a + b + c + d);
 }
 
 uint64_t RuleMatcher::Entry(const NodeInfo& info) {
   const uint32_t length = info.bits & kLengthMask;
-  if (length == 0) return uint64_t{1} << 32;
+  if (length == 0) return kNoMatch;
   return (uint64_t{info.bits & (kLengthMask | kFails)} << 32) | static_cast<uint32_t>(info.value);
 }
 
@@ -171,7 +236,7 @@ uint64_t RuleMatcher::WalkFrom(uint32_t node, const unsigned char* t, std::size_
 
 uint64_t RuleMatcher::EntryAt(const unsigned char* t, std::size_t n, std::size_t p) const {
   uint32_t node = first_[t[p]];
-  return node == 0 ? uint64_t{1} << 32 : WalkFrom(node, t, n, p + 1);
+  return node == 0 ? kNoMatch : WalkFrom(node, t, n, p + 1);
 }
 
 void RuleMatcher::BuildGrams() {
@@ -182,7 +247,7 @@ void RuleMatcher::BuildGrams() {
   gramDepth_ = 3 * gramBits_ <= 15 ? 3 : 2;
   const uint64_t size = uint64_t{1} << (gramDepth_ * gramBits_);
   const uint64_t classMask = (uint64_t{1} << gramBits_) - 1;
-  gram_.assign(size, uint64_t{1} << 32);
+  gram_.assign(size, kNoMatch);
   gramNode_.assign(size, 0);
   for (uint64_t index = 0; index < size; ++index) {
     uint32_t cls[3];
@@ -261,6 +326,64 @@ int32_t RuleMatcher::ValueByGrams(std::string_view text) const {
     while (p < blockEnd) step();
     blockStart = blockEnd;
     blockEnd = nextEnd;
+  }
+  return static_cast<int32_t>(sum);
+}
+
+}  // namespace tally
+
+namespace tally {
+
+int32_t RuleMatcher::ValueByAutomaton(std::string_view text) const {
+  using State = ReverseKeyAutomaton::State;
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  // The automaton reads backwards and the greedy walk goes forwards, so the text is taken
+  // in blocks from its start, each read backwards from the state at its end. That state
+  // depends on at most MaxKeyLength() bytes past the block: short keys get it by reading
+  // those bytes again; long keys by one backward pass over the text that keeps the state
+  // at every block boundary.
+  constexpr std::size_t kBlock = 2048, kLanes = ReverseKeyAutomaton::kMaxLanes;
+  const std::size_t reach = automaton_.MaxKeyLength();
+  const std::size_t blocks = (n + kBlock - 1) / kBlock;
+  std::vector<State> boundary;
+  if (blocks > 1 && reach >= kBlock) {
+    boundary.assign(blocks, ReverseKeyAutomaton::kStart);
+    State s = ReverseKeyAutomaton::kStart;
+    for (std::size_t b = blocks - 1; b > 0; --b) {
+      s = automaton_.Run(t, b * kBlock, std::min(n, (b + 1) * kBlock), s);
+      boundary[b - 1] = s;  // the state at the end of block b - 1
+    }
+  }
+  auto stateAtEnd = [&](std::size_t b, std::size_t end) {
+    if (end == n) return ReverseKeyAutomaton::kStart;
+    if (!boundary.empty()) return boundary[b];
+    return automaton_.Run(t, end, std::min(n, end + reach), ReverseKeyAutomaton::kStart);
+  };
+
+  // Blocks are read a few at a time, which overlaps their lookups in large automata.
+  uint32_t slots[kLanes][kBlock];
+  uint32_t sum = 0;
+  std::size_t p = 0;
+  for (std::size_t group = 0; group < blocks; group += kLanes) {
+    ReverseKeyAutomaton::Lane lanes[kLanes];
+    std::size_t count = 0;
+    for (std::size_t b = group; b < std::min(blocks, group + kLanes); ++b) {
+      const std::size_t begin = b * kBlock, end = std::min(n, begin + kBlock);
+      if (p >= end) continue;  // a long match went past this block
+      lanes[count] = {begin, end, stateAtEnd(b, end), slots[count]};
+      ++count;
+    }
+    automaton_.RunLanes(t, lanes, count);
+    for (std::size_t l = 0; l < count; ++l) {
+      while (p < lanes[l].end) {
+        const uint64_t e = automaton_.Entry(lanes[l].slots[p - lanes[l].begin]);
+        if (e & kEntryFails) [[unlikely]]
+          FailAt(static_cast<int32_t>(e));
+        sum += static_cast<uint32_t>(e);
+        p += (e >> 32) & kLengthMask;
+      }
+    }
   }
   return static_cast<int32_t>(sum);
 }

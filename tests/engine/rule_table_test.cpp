@@ -37,7 +37,11 @@ TEST(RuleTable, OrdersByFallingKeyLengthThenFileOrder) {
 }
 
 TEST(RuleTable, OrderEqualsTheAdjacentExchangePasses) {
-  const Strings lines = {"x", "=1", "abc=2", "a=3", "", "ab=4", "==5", "q", "abcd=6", "b=7"};
+  // Keys of a few hundred bytes and more are ranked apart from short ones.
+  const std::string k255(255, 'k'), k256(256, 'm'), k1000(1000, 'n');
+  const Strings lines = {"x",          "=1",         "abc=2", k256 + "=8", "a=3", "",
+                         k1000 + "=9", "ab=4",       "==5",   k255 + "=10", "q",  k256 + "x=11",
+                         "abcd=6",     k256 + "=12", "b=7"};
   std::string file;
   for (const auto& l : lines) file += l + "\n";
   Strings ordered = reference::LiteralOrderLines(lines);

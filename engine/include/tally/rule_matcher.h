@@ -1,22 +1,72 @@
 #pragma once
 // A rule table compiled into a byte trie, so that valuation costs the same per byte
 // however many rules there are.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tally/reverse_key_automaton.h"
+
 namespace tally {
+
+// The rules a matcher compiles, in table order.
+class RuleSource {
+ public:
+  virtual ~RuleSource() = default;
+  virtual std::size_t Count() const = 0;
+  virtual std::string_view Key(std::size_t i) const = 0;
+  // True when keys are stored as written and A-Z in them stand for a-z; otherwise a key
+  // holding A-Z can never equal lower-cased text.
+  virtual bool FoldsKeys() const = 0;
+  // The value, or nothing when the value text does not conform; ValueText then gives the
+  // text that the failure names.
+  virtual std::optional<int32_t> Value(std::size_t i) const = 0;
+  virtual std::string ValueText(std::size_t i) const = 0;
+};
+
+// Keys and value texts as two parallel lists, keys used as given.
+class ListRuleSource final : public RuleSource {
+ public:
+  ListRuleSource(const std::vector<std::string>& keys, const std::vector<std::string>& values);
+  std::size_t Count() const override;
+  std::string_view Key(std::size_t i) const override;
+  bool FoldsKeys() const override { return false; }
+  std::optional<int32_t> Value(std::size_t i) const override;
+  std::string ValueText(std::size_t i) const override;
+
+ private:
+  const std::vector<std::string>& keys_;
+  const std::vector<std::string>& values_;
+};
+
+// Beyond these the fast dense trie gives way to the compact automaton.
+struct MatcherLimits {
+  // What building the dense trie may take at most, estimated from the keys' total length
+  // and the number of distinct key bytes.
+  std::size_t denseBytes = std::size_t{48} << 20;
+  // The dense trie walks forward from every position as far as the text follows a key, so
+  // long keys could make valuation quadratic.
+  std::size_t denseKeyLength = 64;
+  // Full rows of transitions in the compact automaton, for its shallowest nodes.
+  std::size_t compactRowBytes = std::size_t{16} << 20;
+};
 
 class RuleMatcher {
  public:
+  enum class Kind { kSingleBytes, kDense, kCompact };
+
   RuleMatcher();
-  // keys and values in match order; the first of equal keys wins, empty keys never match.
-  RuleMatcher(const std::vector<std::string>& keys, const std::vector<std::string>& values);
+  // The first of equal keys wins; empty keys never match.
+  explicit RuleMatcher(const RuleSource& rules, MatcherLimits limits = {});
 
   // Fails with "'%s' is not a valid integer value" when a key whose value text does not
   // conform is matched.
   int32_t Value(std::string_view text) const;
+
+  Kind GetKind() const { return kind_; }
 
  private:
   // Per node: the value and length of the winning key among all keys on the path from the
@@ -31,14 +81,26 @@ class RuleMatcher {
 
   // A match at one position packed in 64 bits: low half the value (or the failing index),
   // high half the advance (1 when nothing matches, then the value is 0) and flags.
+  static constexpr uint64_t kNoMatch = uint64_t{1} << 32;
   static constexpr uint64_t kEntryFails = uint64_t{kFails} << 32;
   static constexpr uint64_t kEntryContinue = uint64_t{kHasChildren} << 32;
   static uint64_t Entry(const NodeInfo& info);
+  NodeInfo InfoOf(const RuleSource& rules, std::size_t rule, std::size_t length);
+
+  bool BuildSingleBytes(const RuleSource& rules, const std::vector<std::size_t>& usable);
+  void BuildDense(const RuleSource& rules, const std::vector<std::size_t>& usable);
+  void BuildCompact(const RuleSource& rules, const std::vector<std::size_t>& usable,
+                    std::size_t rowBytes);
   uint64_t WalkFrom(uint32_t node, const unsigned char* t, std::size_t n, std::size_t q) const;
   uint64_t EntryAt(const unsigned char* t, std::size_t n, std::size_t p) const;
   void BuildGrams();
+  int32_t ValueBySingleBytes(std::string_view text) const;
   int32_t ValueByGrams(std::string_view text) const;
+  int32_t ValueByAutomaton(std::string_view text) const;
   [[noreturn]] void FailAt(int32_t failing) const;
+
+  Kind kind_ = Kind::kSingleBytes;
+  std::vector<std::string> failingTexts_;
 
   // Bytes that occur in any key get a class of their own; all others share class 0,
   // which never leads anywhere. A-Z share the class of a-z.
@@ -48,7 +110,6 @@ class RuleMatcher {
   std::vector<uint32_t> next_;      // node * classCount_ + class -> node, 0 = none;
                                     // rows exist only for nodes with children
   std::vector<NodeInfo> info_;
-  std::vector<std::string> failingTexts_;
   // The walk over the first gramDepth_ bytes of every position, precomputed for every
   // tuple of byte classes; kEntryContinue marks tuples whose node goes deeper. A tuple's
   // index packs its classes in gramBits_ bits each, so the next position's index is the
@@ -58,9 +119,9 @@ class RuleMatcher {
   std::vector<uint64_t> gram_;
   std::vector<uint32_t> gramNode_;
   // Keys of one byte only: a flat table indexed by the raw byte.
-  bool singleBytesOnly_ = true;
   int32_t singleValue_[256] = {};
-  bool singleFails_ = false;
+  // Tables too large or too deep for the dense trie.
+  ReverseKeyAutomaton automaton_;
 };
 
 }  // namespace tally

@@ -15,7 +15,8 @@ inline constexpr std::string_view kRulesMissingMessage =
     "Rules file missing - rules.txt required: Dummy being created.";
 
 // Rules in match order (keys by falling length, equal lengths in file order, empty keys
-// last) as two parallel lists. Copies are cheap and share the compiled matcher.
+// last) as two parallel lists. Copies are cheap and share the compiled matcher. A table
+// built from a rules file keeps the file's bytes and makes the lists on first request.
 class RuleTable {
  public:
   RuleTable();
@@ -28,7 +29,10 @@ class RuleTable {
   const RuleMatcher& Matcher() const;
 
  private:
+  friend class RuleCache;
+  friend RuleTable BuildRuleTableFromBytes(std::string fileBytes);
   struct Data;
+  explicit RuleTable(std::shared_ptr<const Data> data);
   std::shared_ptr<const Data> data_;
 };
 
@@ -37,6 +41,8 @@ std::vector<std::string_view> SplitRuleLines(std::string_view fileBytes);
 
 // Orders, splits and lower-cases the lines of a rules file's bytes.
 RuleTable BuildRuleTable(std::string_view fileBytes);
+// The same, keeping the bytes given instead of a copy.
+RuleTable BuildRuleTableFromBytes(std::string fileBytes);
 
 // Reads and builds the table; fails with "Cannot open file %s" when it cannot be read.
 RuleTable LoadRuleTable(const std::string& path = kRulesFileName);
@@ -53,7 +59,6 @@ class RuleCache {
   RuleTable Load(const std::string& path = kRulesFileName);
 
  private:
-  std::string bytes_;
   RuleTable table_;
   bool valid_ = false;
 };

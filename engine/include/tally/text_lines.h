@@ -7,7 +7,22 @@ namespace tally {
 
 // Cuts text at its line breaks: CR LF is one break, a lone CR or LF is one break each
 // (so LF CR is two). A break at the very end gives no extra empty line; an empty text
-// has no lines. The views point into text.
+// has no lines. Calls visit(line) for each line in order, a view into text.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
+  std::size_t start = 0;
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    visit(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) visit(text.substr(start));
+}
+
+// The same lines as a list.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 // Joins lines with CR LF after every line, the last one included.
