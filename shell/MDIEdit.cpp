@@ -9,11 +9,16 @@
 #include <stdexcept>
 
 #include "MDIFrame.h"
+#include "ReportCommands.h"
+#include "RulesCheck.h"
+#include "SelectionValue.h"
 #include "platform/Application.h"
 #include "platform/Events.h"
 #include "platform/PathNames.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/integer_text.h"
+#include "tally/rule_table.h"
 #include "tally/text_lines.h"
 
 namespace tally::shell {
@@ -69,6 +74,7 @@ TEditForm::TEditForm(platform::WindowOwner* owner) {
   Editor = new platform::TPlainEditor(this);
   Editor->setObjectName(QStringLiteral("Editor"));
   setWidget(Editor);
+  selectionValue_ = std::make_unique<SelectionValueModel>(Editor->document());
   BuildMenus();
   setWindowTitle(kUntitled);
   SaveFileDialog.DefaultExt = QStringLiteral("txt");
@@ -188,10 +194,10 @@ void TEditForm::BuildMenus() {
   OnClick(Copy2, this, &TEditForm::Copy1Click);
   OnClick(Paste2, this, &TEditForm::Paste1Click);
 
-  // The editing, tool and enumeration commands are not available yet.
+  // The editing and tool commands are not available yet.
   for (QAction* item : {Print1, Printersetup1, Browserview1, Cut1, Copy1, Paste1, Delete1,
-                        Selectall1, Sortselection1, Font1, HTMLoutput1, IgnoreColumns1, Rules1,
-                        Calculate1, Calculator1, Searchforresult1, Cut2, Copy2, Paste2})
+                        Selectall1, Sortselection1, Font1, HTMLoutput1, IgnoreColumns1,
+                        Calculator1, Cut2, Copy2, Paste2})
     item->setEnabled(false);
 }
 
@@ -282,11 +288,39 @@ void TEditForm::Selectall1Click(QObject*) {}
 void TEditForm::Sortselection1Click(QObject*) {}
 void TEditForm::Font1Click(QObject*) {}
 void TEditForm::HTMLoutput1Click(QObject*) {}
-void TEditForm::Rules1Click(QObject*) {}
-void TEditForm::Calculate1Click(QObject*) {}
 void TEditForm::Calculator1Click(QObject*) {}
-void TEditForm::Searchforresult1Click(QObject*) {}
-void TEditForm::EditorSelectionChange(QObject*) {}
+
+void TEditForm::Rules1Click(QObject*) {
+  if (!RulesFileExists()) {
+    CreateDefaultRules();
+    return;
+  }
+  OpenRulesWindow();
+}
+
+void TEditForm::CreateDefaultRules() {
+  Application().MessageBox(QString::fromLatin1(kRulesMissingMessage));
+  WriteDefaultRules(kRulesFileName);
+  // The file exists now: what the Rules command would do next, without a second check.
+  OpenRulesWindow();
+}
+
+void TEditForm::OpenRulesWindow() {
+  auto* window = new TEditForm(this);
+  window->OpenFile(QString::fromLatin1(kRulesFileName));
+}
+
+void TEditForm::Calculate1Click(QObject*) { RunCalculate(*this); }
+
+void TEditForm::Searchforresult1Click(QObject*) { RunSearch(*this); }
+
+void TEditForm::EditorSelectionChange(QObject*) {
+  const std::optional<RuleTable> table = CheckedRuleTable(*this);
+  if (!table) return;
+  const int32_t value = selectionValue_->Value(Editor->textCursor(), *table, Encoding());
+  SetCaption(platform::FileNamePart(FileName) + QStringLiteral(" [Selected text: ") +
+             QString::fromStdString(DecimalText(value)) + QLatin1Char(']'));
+}
 
 void TEditForm::FormCloseQuery(QObject* Sender, bool& CanClose) {
   if (!Editor->Modified()) return;

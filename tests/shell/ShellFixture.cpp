@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "tally/rule_table.h"
+
 namespace tally::test {
 
 std::string ReadBytes(const QString& path) {
@@ -18,6 +20,8 @@ void WriteBytes(const QString& path, const std::string& bytes) {
 
 ShellFixture::ShellFixture() : previousDir_(QDir::currentPath()) {
   QDir::setCurrent(dir.path());
+  // Every selection change reads the rules file; without one each would open a window.
+  WriteBytes(Path(QStringLiteral("rules.txt")), std::string(DefaultRulesText()));
   application = std::make_unique<platform::TApplication>(dialogs);
   application->ExeName = Path(QStringLiteral("tallymaker"));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A frame window in a temporary folder with scripted dialogs; the settings file and the
-// documents live in that folder, which is also the current directory.
+// A frame window in a temporary folder with scripted dialogs; the settings file, the
+// default rules file and the documents live in that folder, which is also the current
+// directory.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
