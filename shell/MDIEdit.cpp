@@ -106,7 +106,11 @@ TEditForm::TEditForm(platform::WindowOwner* owner) {
   Editor->setFocus();
 }
 
-TEditForm::~TEditForm() { owned_.DestroyAll(); }
+TEditForm::~TEditForm() {
+  // The editor outlives this object's members; no selection change may reach them now.
+  Editor->disconnect(this);
+  owned_.DestroyAll();
+}
 
 void TEditForm::BuildMenus() {
   using platform::AddItem;

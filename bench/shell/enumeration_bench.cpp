@@ -19,7 +19,10 @@
 #include "bench_data.h"
 #include "platform/Application.h"
 #include "platform/ScriptedDialogs.h"
+#include "tally/collation.h"
+#include "tally/report.h"
 #include "tally/rule_table.h"
+#include "tally/text_lines.h"
 
 namespace {
 
@@ -147,12 +150,18 @@ void BM_ExtendSelectionCaption(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtendSelectionCaption)->Unit(benchmark::kMillisecond);
 
-// Runs the command until its result window is shown; reports the ratio to OpenFile.
-template <class Command>
-void ReportToWindow(benchmark::State& state, Command&& command) {
+// Runs the command until its result window is shown. Besides its time: the ratio to
+// OpenFile of the same "results.txt", and the time the engine alone takes to build the
+// report from the document's lines (report_ms), which no window can save.
+template <class Command, class Report>
+void ReportToWindow(benchmark::State& state, Command&& command, Report&& report) {
   TEditForm* w = shell->document;
+  const std::string bytes = w->DocumentBytes();
+  const std::vector<std::string_view> lines = tally::SplitLines(bytes);
+  const tally::RuleTable table = tally::LoadRuleTable();
   double commandMs = 0;
   double openMs = 0;
+  double reportMs = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     command(w);
@@ -163,22 +172,37 @@ void ReportToWindow(benchmark::State& state, Command&& command) {
     if (result == w || result->Editor->TextLength() == 0) state.SkipWithError("no result window");
     shell->CloseResults();
     openMs += shell->OpenResultsMs();
+    const auto reportStart = Clock::now();
+    benchmark::DoNotOptimize(report(lines, table).data());
+    reportMs += std::chrono::duration<double, std::milli>(Clock::now() - reportStart).count();
     state.ResumeTiming();
   }
-  state.counters["open_ms"] = openMs / static_cast<double>(state.iterations());
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["open_ms"] = openMs / n;
+  state.counters["report_ms"] = reportMs / n;
   state.counters["ratio"] = commandMs / openMs;
 }
 
 void BM_CalculateToWindow(benchmark::State& state) {
-  ReportToWindow(state, [](TEditForm* w) { w->Calculate1->trigger(); });
+  ReportToWindow(
+      state, [](TEditForm* w) { w->Calculate1->trigger(); },
+      [](const std::vector<std::string_view>& lines, const tally::RuleTable& table) {
+        return tally::CalculateReport(lines, 0, false, "english.txt", table);
+      });
 }
 BENCHMARK(BM_CalculateToWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SearchToWindow(benchmark::State& state) {
-  ReportToWindow(state, [](TEditForm* w) {
-    shell->dialogs.AnswerInput(QStringLiteral("64"));
-    w->Searchforresult1->trigger();
-  });
+  const tally::Collation collation(tally::TextEncoding::Utf8);
+  ReportToWindow(
+      state,
+      [](TEditForm* w) {
+        shell->dialogs.AnswerInput(QStringLiteral("64"));
+        w->Searchforresult1->trigger();
+      },
+      [&](const std::vector<std::string_view>& lines, const tally::RuleTable& table) {
+        return tally::SearchReport(lines, 0, false, "english.txt", table, 64, collation);
+      });
 }
 BENCHMARK(BM_SearchToWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -8,7 +8,7 @@ set -euo pipefail
 binary="$(readlink -f "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/x_session.sh"
-run_inside_x "$here/calculate_shortcut.sh" "$binary"
+start_x
 
 start_window_manager
 cp "$binary" "$work/tallymaker"

@@ -1,23 +1,31 @@
 # Helpers for end-to-end scripts that drive the real program under Xvfb with xdotool.
-# Source it, then call run_inside_x "$0" "$@" first; it re-runs the script under a virtual X
-# server and returns only inside it. Sets $work (a temporary folder) and cleans it up.
+# Source it and call start_x first: it starts a virtual X server on a display that the
+# server itself picks (so parallel runs never share one), sets $work (a temporary folder)
+# and cleans everything up when the script ends.
 
-run_inside_x() {
-  local script="$1"
-  shift
-  if [ "${TALLYMAKER_INSIDE_X:-}" != 1 ]; then
-    TALLYMAKER_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$script" "$@"
-  fi
+start_x() {
   unset QT_QPA_PLATFORM
   work="$(mktemp -d)"
   app=""
   wm=""
+  xserver=""
   trap cleanup_x EXIT
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xserver=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
 }
 
 cleanup_x() {
   [ -n "$app" ] && kill "$app" 2>/dev/null || true
   [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
   rm -rf "$work"
 }
 
