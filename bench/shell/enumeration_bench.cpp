@@ -130,23 +130,24 @@ void BM_SelectAllCaption(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAllCaption)->Arg(1)->Arg(0)->ArgName("cold")->Unit(benchmark::kMillisecond);
 
-// Shift+Down and Shift+Up by turns at the moving end of a selection that holds the whole
-// document but its first and last few lines, both ends in the middle of a line.
+// Shift+Down at the moving end of a selection that holds the whole document but its first
+// and last few lines, both ends in the middle of a line.
 void BM_ExtendSelectionCaption(benchmark::State& state) {
   TEditForm* w = shell->document;
   QTextDocument* doc = w->Editor->document();
-  QTextCursor c(doc);
-  c.setPosition(doc->findBlockByNumber(3).position() + 5);
-  c.setPosition(doc->findBlockByNumber(doc->blockCount() - 4).position() + 5,
-                QTextCursor::KeepAnchor);
-  w->Editor->setTextCursor(c);
-  bool down = true;
+  QTextCursor start(doc);
+  start.setPosition(doc->findBlockByNumber(3).position() + 5);
+  start.setPosition(doc->findBlockByNumber(doc->blockCount() - 5).position() + 5,
+                    QTextCursor::KeepAnchor);
   for (auto _ : state) {
-    QKeyEvent press(QEvent::KeyPress, down ? Qt::Key_Down : Qt::Key_Up, Qt::ShiftModifier);
+    state.PauseTiming();
+    w->Editor->setTextCursor(start);
+    state.ResumeTiming();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
     QApplication::sendEvent(w->Editor, &press);
-    down = !down;
   }
-  if (!CaptionIsValued(w)) state.SkipWithError(qPrintable(w->windowTitle()));
+  if (!CaptionIsValued(w) || w->Editor->textCursor().position() == start.position())
+    state.SkipWithError(qPrintable(w->windowTitle()));
 }
 BENCHMARK(BM_ExtendSelectionCaption)->Unit(benchmark::kMillisecond);
 
