@@ -20,8 +20,6 @@ void WriteBytes(const QString& path, const std::string& bytes) {
 
 ShellFixture::ShellFixture() : previousDir_(QDir::currentPath()) {
   QDir::setCurrent(dir.path());
-  // Every selection change reads the rules file; without one each would open a window.
-  WriteBytes(Path(QStringLiteral("rules.txt")), std::string(DefaultRulesText()));
   application = std::make_unique<platform::TApplication>(dialogs);
   application->ExeName = Path(QStringLiteral("tallymaker"));
 }
@@ -40,6 +38,8 @@ ShellFixture::~ShellFixture() {
 }
 
 shell::TFrameForm* ShellFixture::StartFrame() {
+  // Every selection change reads the rules file; without one each would open a window.
+  WriteBytes(Path(QStringLiteral("rules.txt")), std::string(DefaultRulesText()));
   frame = new shell::TFrameForm();
   frame->show();
   return frame;

@@ -1,7 +1,6 @@
 #pragma once
-// A frame window in a temporary folder with scripted dialogs; the settings file, the
-// default rules file and the documents live in that folder, which is also the current
-// directory.
+// A frame window in a temporary folder with scripted dialogs; the settings file and the
+// documents live in that folder, which is also the current directory.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,7 +25,7 @@ class ShellFixture {
   ShellFixture();
   ~ShellFixture();
 
-  // Creates the frame window (reading the settings file).
+  // Writes the default rules file and creates the frame window (reading the settings file).
   shell::TFrameForm* StartFrame();
   // Destroys the frame window (writing the settings file).
   void StopFrame();
