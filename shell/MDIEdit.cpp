@@ -13,6 +13,9 @@
 
 #include "LineSorter.h"
 #include "MDIFrame.h"
+#include "ReportCommands.h"
+#include "RulesCheck.h"
+#include "SelectionValue.h"
 #include "platform/Application.h"
 #include "platform/Events.h"
 #include "platform/MenuShortcuts.h"
@@ -21,6 +24,8 @@
 #include "platform/Printing.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/integer_text.h"
+#include "tally/rule_table.h"
 #include "tally/text_lines.h"
 
 namespace tally::shell {
@@ -77,6 +82,7 @@ TEditForm::TEditForm(platform::WindowOwner* owner) {
   Editor = new platform::TPlainEditor(this);
   Editor->setObjectName(QStringLiteral("Editor"));
   setWidget(Editor);
+  selectionValue_ = std::make_unique<SelectionValueModel>(Editor->document());
   BuildMenus();
   setWindowTitle(kUntitled);
   SaveFileDialog.DefaultExt = QStringLiteral("txt");
@@ -108,7 +114,11 @@ TEditForm::TEditForm(platform::WindowOwner* owner) {
   Editor->setFocus();
 }
 
-TEditForm::~TEditForm() { owned_.DestroyAll(); }
+TEditForm::~TEditForm() {
+  // The editor outlives this object's members; no selection change may reach them now.
+  Editor->disconnect(this);
+  owned_.DestroyAll();
+}
 
 void TEditForm::BuildMenus() {
   using platform::AddItem;
@@ -194,9 +204,6 @@ void TEditForm::BuildMenus() {
   OnClick(Cut2, this, &TEditForm::Cut1Click);
   OnClick(Copy2, this, &TEditForm::Copy1Click);
   OnClick(Paste2, this, &TEditForm::Paste1Click);
-
-  // The enumeration commands are not available yet.
-  for (QAction* item : {Rules1, Calculate1, Searchforresult1}) item->setEnabled(false);
 }
 
 void TEditForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
@@ -328,11 +335,37 @@ void TEditForm::Calculator1Click(QObject*) {
   if (!calculator.isEmpty()) Application().launcher().StartDetached(calculator);
 }
 
-// Filled by the enumeration commands.
-void TEditForm::Rules1Click(QObject*) {}
-void TEditForm::Calculate1Click(QObject*) {}
-void TEditForm::Searchforresult1Click(QObject*) {}
-void TEditForm::EditorSelectionChange(QObject*) {}
+void TEditForm::Rules1Click(QObject*) {
+  if (!RulesFileExists()) {
+    CreateDefaultRules();
+    return;
+  }
+  OpenRulesWindow();
+}
+
+void TEditForm::CreateDefaultRules() {
+  Application().MessageBox(QString::fromLatin1(kRulesMissingMessage));
+  WriteDefaultRules(kRulesFileName);
+  // The file exists now: what the Rules command would do next, without a second check.
+  OpenRulesWindow();
+}
+
+void TEditForm::OpenRulesWindow() {
+  auto* window = new TEditForm(this);
+  window->OpenFile(QString::fromLatin1(kRulesFileName));
+}
+
+void TEditForm::Calculate1Click(QObject*) { RunCalculate(*this); }
+
+void TEditForm::Searchforresult1Click(QObject*) { RunSearch(*this); }
+
+void TEditForm::EditorSelectionChange(QObject*) {
+  const std::optional<RuleTable> table = CheckedRuleTable(*this);
+  if (!table) return;
+  const int32_t value = selectionValue_->Value(Editor->textCursor(), *table, Encoding());
+  SetCaption(platform::FileNamePart(FileName) + QStringLiteral(" [Selected text: ") +
+             QString::fromStdString(DecimalText(value)) + QLatin1Char(']'));
+}
 
 void TEditForm::FormCloseQuery(QObject* Sender, bool& CanClose) {
   if (!Editor->Modified()) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The document window: one text document with its file, its menus and its editor.
 #include <QMdiSubWindow>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "platform/WindowOwnership.h"
 
 namespace tally::shell {
+
+class SelectionValueModel;
 
 class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   Q_OBJECT
@@ -94,6 +97,10 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   std::string SelectedBytes() const;
   TextEncoding Encoding() const { return Editor->Encoding(); }
 
+  // Tells that "rules.txt" is missing, writes the default rules file and opens it in a
+  // new window owned by this one. Fails with "Cannot create file rules.txt".
+  void CreateDefaultRules();
+
   // Runs the close query of this window and then of every window it owns, at any depth,
   // that has unsaved changes. True when all of them agree to close.
   bool CloseQueryWithOwned();
@@ -136,8 +143,10 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
  private:
   void BuildMenus();
   void SetCaption(const QString& caption);
+  void OpenRulesWindow();
 
   platform::OwnedWindows owned_;
+  std::unique_ptr<SelectionValueModel> selectionValue_;
   int selectionAnchor_ = 0;
   int selectionPosition_ = 0;
 };

@@ -44,66 +44,72 @@ const std::array<unsigned char, 0x10000>& Reverse1252() {
   return reverse;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+char* PutUtf8(char* o, char32_t c) {
+  if (c < 0x800) {
+    *o++ = static_cast<char>(0xC0 | (c >> 6));
   } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *o++ = static_cast<char>(0xE0 | (c >> 12));
+    *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *o++ = static_cast<char>(0xF0 | (c >> 18));
+    *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
   }
+  *o++ = static_cast<char>(0x80 | (c & 0x3F));
+  return o;
 }
 
 constexpr bool IsBreakChar(char16_t c) { return c == u'\n' || c == 0x2029; }
 
-std::string EncodeWindows1252(const char16_t* p, qsizetype n) {
+// Room for the longest encoding of n characters; bytes are then written through a pointer,
+// which is several times faster than appending them one by one.
+char* Room(std::string& out, std::size_t bytes) {
+  if (out.size() < bytes) out.resize(bytes);
+  return out.data();
+}
+
+void EncodeWindows1252(const char16_t* p, qsizetype n, std::string& out) {
   const auto& reverse = Reverse1252();
-  std::string out;
-  out.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(n) / 16);
+  char* const begin = Room(out, 2 * static_cast<std::size_t>(n));
+  char* o = begin;
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = p[i];
     if (IsBreakChar(c)) {
-      out += "\r\n";
+      *o++ = '\r';
+      *o++ = '\n';
     } else if (c == 0) {
-      out += '\0';
+      *o++ = '\0';
     } else if (unsigned char b = reverse[c]; b != 0) {
-      out += static_cast<char>(b);
+      *o++ = static_cast<char>(b);
     } else {
       // A surrogate pair is one character, and so one '?'.
       if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) ++i;
-      out += '?';
+      *o++ = '?';
     }
   }
-  return out;
+  out.resize(static_cast<std::size_t>(o - begin));
 }
 
-std::string EncodeUtf8(const char16_t* p, qsizetype n) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(n) / 8);
+void EncodeUtf8(const char16_t* p, qsizetype n, std::string& out) {
+  char* const begin = Room(out, 3 * static_cast<std::size_t>(n));
+  char* o = begin;
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = p[i];
-    if (IsBreakChar(c)) {
-      out += "\r\n";
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
+    if (c < 0x80 && c != u'\n') {
+      *o++ = static_cast<char>(c);
+    } else if (IsBreakChar(c)) {
+      *o++ = '\r';
+      *o++ = '\n';
     } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-      AppendUtf8(out, QChar::surrogateToUcs4(c, p[i + 1]));
+      o = PutUtf8(o, QChar::surrogateToUcs4(c, p[i + 1]));
       ++i;
     } else if (QChar::isSurrogate(c)) {
-      AppendUtf8(out, 0xFFFD);
+      o = PutUtf8(o, 0xFFFD);
     } else {
-      AppendUtf8(out, c);
+      o = PutUtf8(o, c);
     }
   }
-  return out;
+  out.resize(static_cast<std::size_t>(o - begin));
 }
 
 }  // namespace
@@ -137,9 +143,16 @@ DecodedDocument DecodeDocument(std::string_view bytes) {
 }
 
 std::string EncodeDocument(const QString& text, TextEncoding encoding) {
-  const auto* p = reinterpret_cast<const char16_t*>(text.constData());
-  return encoding == TextEncoding::Windows1252 ? EncodeWindows1252(p, text.size())
-                                               : EncodeUtf8(p, text.size());
+  std::string out;
+  EncodeDocumentInto(text, encoding, out);
+  return out;
+}
+
+void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out) {
+  if (encoding == TextEncoding::Windows1252)
+    EncodeWindows1252(text.utf16(), text.size(), out);
+  else
+    EncodeUtf8(text.utf16(), text.size(), out);
 }
 
 }  // namespace tally::platform

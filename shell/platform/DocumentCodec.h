@@ -1,6 +1,7 @@
 #pragma once
 // Document files are bytes; the editor holds text. This is the one translation between them.
 #include <QString>
+#include <QStringView>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ DecodedDocument DecodeDocument(std::string_view bytes);
 // The editor's raw text back to bytes: '\n' and U+2029 (the editor's paragraph separator)
 // become CR LF. A character that Windows-1252 cannot hold is written as '?'.
 std::string EncodeDocument(const QString& text, TextEncoding encoding);
+// The same into out, whose earlier content it replaces; for many texts in a row.
+void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out);
 
 // The text with every character that the encoding cannot hold replaced by '?', as
 // EncodeDocument would write it. Line breaks stay.

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "tally/rule_table.h"
+
 namespace tally::test {
 
 std::string ReadBytes(const QString& path) {
@@ -42,6 +44,8 @@ ShellFixture::~ShellFixture() {
 }
 
 shell::TFrameForm* ShellFixture::StartFrame() {
+  // Every selection change reads the rules file; without one each would open a window.
+  WriteBytes(Path(QStringLiteral("rules.txt")), std::string(DefaultRulesText()));
   frame = new shell::TFrameForm();
   frame->show();
   return frame;

@@ -27,7 +27,7 @@ class ShellFixture {
   ShellFixture();
   ~ShellFixture();
 
-  // Creates the frame window (reading the settings file).
+  // Writes the default rules file and creates the frame window (reading the settings file).
   shell::TFrameForm* StartFrame();
   // Destroys the frame window (writing the settings file).
   void StopFrame();

@@ -155,7 +155,8 @@ class EditWindowTest : public QObject {
     QCOMPARE(asked[0].request.filter,
              QStringLiteral("Plain text files (*.txt)|*.txt|Internet documents|*.htm,*.html|All files|*.*"));
     QCOMPARE(w->FileName, QStringLiteral("Untitled"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled"));
+    // As the typing left it.
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 0]"));
     QVERIFY(w->Editor->Modified());
   }
 

@@ -1,0 +1,77 @@
+#include "ReportCommands.h"
+
+#include <optional>
+#include <string_view>
+
+#include "MDIEdit.h"
+#include "MDIFrame.h"
+#include "RulesCheck.h"
+#include "platform/Application.h"
+#include "platform/BusyCursor.h"
+#include "platform/DocumentCodec.h"
+#include "tally/collation.h"
+#include "tally/integer_text.h"
+#include "tally/report.h"
+#include "tally/text_lines.h"
+
+namespace tally::shell {
+
+namespace {
+
+// What a report reads of its window, taken at one moment.
+struct ReportSource {
+  std::string bytes;
+  std::vector<std::string_view> lines;  // into bytes
+  std::string fileName;                 // in the document's encoding, as the report holds it
+  bool html = false;
+};
+
+ReportSource ReadSource(const TEditForm& source) {
+  ReportSource in;
+  in.bytes = source.DocumentBytes();
+  in.lines = SplitLines(in.bytes);
+  in.fileName = platform::EncodeDocument(source.FileName, source.Encoding());
+  in.html = source.HTMLoutput1->isChecked();
+  return in;
+}
+
+// The reports read whole lines, so word wrap goes off, and stays off afterwards.
+void SwitchWordWrapOff(TEditForm& source) {
+  if (source.Wordwrap1->isChecked()) source.Wordwrap1Click(source.Wordwrap1);
+  source.Editor->viewport()->update();
+}
+
+}  // namespace
+
+void RunCalculate(TEditForm& source) {
+  const std::optional<RuleTable> table = CheckedRuleTable(source);
+  if (!table) return;
+  SwitchWordWrapOff(source);
+  platform::BusyCursor busy;
+  const ReportSource in = ReadSource(source);
+  ShowReport(source, CalculateReport(in.lines, ColumnStart, in.html, in.fileName, *table));
+}
+
+void RunSearch(TEditForm& source) {
+  const std::optional<QString> entry = platform::Application().dialogs().InputBox(
+      QStringLiteral("Input Box"), QStringLiteral("Prompt"), QStringLiteral("93"));
+  if (!entry) return;
+  const int32_t target = ParseIntegerOr(entry->toStdString(), 0);
+  const std::optional<RuleTable> table = CheckedRuleTable(source);
+  if (!table) return;
+  SwitchWordWrapOff(source);
+  platform::BusyCursor busy;
+  const ReportSource in = ReadSource(source);
+  const Collation collation(source.Encoding());
+  ShowReport(source, SearchReport(in.lines, ColumnStart, in.html, in.fileName, *table, target,
+                                  collation));
+}
+
+TEditForm* ShowReport(TEditForm& source, const std::vector<std::string>& report) {
+  WriteReport(report, kResultsFileName);
+  auto* window = new TEditForm(&source);
+  window->ReadDocumentFile(QString::fromLatin1(kResultsFileName));
+  return window;
+}
+
+}  // namespace tally::shell

@@ -1,0 +1,23 @@
+#pragma once
+// The two report commands of a document window, Calculate and Search for numeric: they
+// gather the window's inputs, let the engine build the report and show it in a new window.
+#include <string>
+#include <vector>
+
+namespace tally::shell {
+
+class TEditForm;
+
+// The Calculate report of the window's document.
+void RunCalculate(TEditForm& source);
+
+// Asks for a target number, then lists the runs of words whose values add up to it.
+void RunSearch(TEditForm& source);
+
+// Writes the report to "results.txt" in the current directory and reads that file into a
+// new window owned by source, which keeps the name "Untitled". Fails with "Cannot create
+// file results.txt" before any window is made; with "Cannot open file results.txt" after
+// the window was made, which then stays empty.
+TEditForm* ShowReport(TEditForm& source, const std::vector<std::string>& report);
+
+}  // namespace tally::shell

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server: open a document through File, Open..., press
+# Ctrl+E, and check that "results.txt" holds the Calculate report byte for byte; then leave
+# through File, Exit without being asked anything.
+# Usage: calculate_shortcut.sh <path of the tallymaker binary>
+set -euo pipefail
+
+binary="$(readlink -f "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/x_session.sh"
+start_x
+
+start_window_manager
+cp "$binary" "$work/tallymaker"
+printf 'a=1\r\nb=2\r\nc=3\r\nd=4\r\ne=5\r\nf=6\r\ng=7\r\nh=8\r\ni=9\r\nj=10\r\nk=11\r\nl=12\r\nm=13\r\nn=14\r\no=15\r\np=16\r\nq=17\r\nr=18\r\ns=19\r\nt=20\r\nu=21\r\nv=22\r\nw=23\r\nx=24\r\ny=25\r\nz=26\r\n' >"$work/rules.txt"
+printf 'the cat\nsat on a mat' >"$work/cat.txt"
+(cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
+app=$!
+
+frame="$(wait_window '^Tallymaker 1\.1$')"
+[ -n "$frame" ] || fail "no window titled 'Tallymaker 1.1'"
+xdotool windowactivate --sync "$frame"
+
+# The item's key may come before the menu has opened: try again until the dialog shows.
+dialog=""
+for _ in $(seq 10); do
+  xdotool key --clearmodifiers alt+f
+  wait_menu_key o
+  dialog="$(wait_window '^Open$' 2)"
+  [ -n "$dialog" ] && break
+  xdotool key Escape
+done
+[ -n "$dialog" ] || fail "File, Open... showed no dialog"
+xdotool type --delay 20 "$work/cat.txt"
+xdotool key Return
+wait_window_gone '^Open$' || fail "the Open dialog stayed"
+
+# Until the document window has taken the keyboard, Ctrl+E reaches nothing.
+for _ in $(seq 20); do
+  xdotool key --clearmodifiers ctrl+e
+  wait_file "$work/results.txt" 1 && break
+done
+wait_file "$work/results.txt" 1 || fail "Ctrl+E wrote no results.txt"
+
+expected="$(printf 'the[33] cat[24] [57]\r\nsat[40] on[29] a[1] mat[34] [104]\r\nDocument Total: 161\r\n' | hex)"
+actual=""
+for _ in $(seq 50); do
+  actual="$(hex "$work/results.txt")"
+  [ "$actual" = "$expected" ] && break
+  sleep 0.1
+done
+[ "$actual" = "$expected" ] || fail "results.txt holds$actual, expected$expected"
+
+# Nothing was edited, so Exit asks nothing.
+xdotool key --clearmodifiers alt+f
+wait_menu_key x
+status=0
+wait_exit "$app" || status=$?
+app=""
+[ "$status" -eq 0 ] || fail "the program did not end cleanly after File, Exit (status $status)"
+
+echo "PASS: Ctrl+E wrote the Calculate report"

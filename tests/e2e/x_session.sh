@@ -1,0 +1,105 @@
+# Helpers for end-to-end scripts that drive the real program under Xvfb with xdotool.
+# Source it and call start_x first: it starts a virtual X server on a display that the
+# server itself picks (so parallel runs never share one), sets $work (a temporary folder)
+# and cleans everything up when the script ends.
+
+start_x() {
+  unset QT_QPA_PLATFORM
+  work="$(mktemp -d)"
+  app=""
+  wm=""
+  xserver=""
+  trap cleanup_x EXIT
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xserver=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
+}
+
+cleanup_x() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
+  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
+  rm -rf "$work"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  if command -v import >/dev/null; then
+    import -window root "${TMPDIR:-/tmp}/tallymaker-e2e-failure.png" 2>/dev/null &&
+      echo "screenshot: ${TMPDIR:-/tmp}/tallymaker-e2e-failure.png" >&2
+  fi
+  exit 1
+}
+
+# Keyboard input reaches the program only through a window manager.
+start_window_manager() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  fail "no window manager"
+}
+
+# Waits up to $2 seconds (default 20) for a top-level window whose title matches the
+# regular expression $1; prints its id, or nothing.
+wait_window() {
+  timeout "${2:-20}" xdotool search --sync --name "$1" 2>/dev/null | head -1 || true
+}
+
+# Presses the access key $1 of a menu that was just asked to open, once a pop-up menu
+# window is mapped (or after two seconds).
+wait_menu_key() {
+  local id types
+  for _ in $(seq 20); do
+    types=""
+    for id in $(xdotool search --onlyvisible --classname "tallymaker" 2>/dev/null || true); do
+      types+="$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null || true)"
+    done
+    case "$types" in *_MENU*) break ;; esac
+    sleep 0.1
+  done
+  xdotool key "$1"
+}
+
+# Waits up to 20 seconds until no top-level window's title matches $1.
+wait_window_gone() {
+  for _ in $(seq 200); do
+    [ -z "$(xdotool search --name "$1" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $2 seconds (default 10) for file $1 to exist.
+wait_file() {
+  local tenths=$(( ${2:-10} * 10 ))
+  for _ in $(seq "$tenths"); do
+    [ -e "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 10 seconds for process $1 to end; gives its exit status.
+wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$1" 2>/dev/null && return 124
+  local status=0
+  wait "$1" || status=$?
+  return "$status"
+}
+
+# Hex dump of a file's bytes, or of standard input.
+hex() { od -An -tx1 -v "$@" | tr -s ' \n' ' '; }

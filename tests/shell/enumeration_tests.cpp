@@ -1,0 +1,740 @@
+// The enumeration commands of the document window: the selection value in the caption,
+// the Rules command and the rules check, Calculate and Search for numeric.
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QtTest>
+#include <random>
+
+#include "ShellFixture.h"
+#include "SuiteMain.h"
+#include "platform/DocumentCodec.h"
+#include "tally/error.h"
+#include "tally/rule_table.h"
+#include "tally/text_value.h"
+
+using namespace tally;
+using namespace tally::test;
+using shell::TEditForm;
+
+namespace {
+
+QByteArray Raw(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string CrLf(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+void Select(TEditForm* w, int anchor, int position) {
+  QTextCursor c(w->Editor->document());
+  c.setPosition(anchor);
+  c.setPosition(position, QTextCursor::KeepAnchor);
+  w->Editor->setTextCursor(c);
+}
+
+// The first occurrence of text in the window's document.
+void SelectText(TEditForm* w, const QString& text) {
+  const int at = static_cast<int>(w->Editor->toPlainText().indexOf(text));
+  QVERIFY2(at >= 0, qPrintable(text));
+  Select(w, at, at + static_cast<int>(text.size()));
+}
+
+QStringList Messages(const ShellFixture& f) {
+  QStringList texts;
+  for (const auto& q : f.dialogs.AskedOf(ScriptedDialogs::Kind::Message)) texts << q.text;
+  return texts;
+}
+
+const QString kMissing = QString::fromLatin1(kRulesMissingMessage);
+
+// A frame window with the default rules, and ways to open and find document windows.
+class EnumerationFixture : public ShellFixture {
+ public:
+  EnumerationFixture() { StartFrame(); }
+
+  TEditForm* Newest() const { return frame->DocumentWindows().value(0); }
+
+  TEditForm* Open(const QString& name, const std::string& bytes) {
+    WriteBytes(Path(name), bytes);
+    dialogs.AnswerFile(Path(name));
+    frame->Open1->trigger();
+    return Newest();
+  }
+
+  TEditForm* NewWith(const QString& text) {
+    frame->New1->trigger();
+    TEditForm* w = Newest();
+    w->Editor->insertPlainText(text);
+    return w;
+  }
+
+  int WindowCount() const { return static_cast<int>(frame->DocumentWindows().size()); }
+  std::string Results() const { return ReadBytes(Path("results.txt")); }
+};
+
+// The cat document of the worked examples.
+const std::string kCatDocument = "the cat\r\nsat on a mat";
+
+}  // namespace
+
+class SelectionValueTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<EnumerationFixture> f;
+
+ private slots:
+  void init() { f = std::make_unique<EnumerationFixture>(); }
+  void cleanup() { f.reset(); }
+
+  void captionShowsTheSelectionsValue_data() {
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("value");
+    QTest::newRow("word") << "cat" << 24;
+    QTest::newRow("upper case") << "CAT" << 24;
+    QTest::newRow("space matches nothing") << "the cat" << 57;
+    QTest::newRow("across a line break") << "cat\nsat" << 64;
+    QTest::newRow("digits and punctuation") << "R2-D2!" << 22;
+  }
+  void captionShowsTheSelectionsValue() {
+    QFETCH(QString, selected);
+    QFETCH(int, value);
+    TEditForm* w = f->Open("cat.txt", "the cat\r\nsat on a mat CAT R2-D2!");
+    SelectText(w, selected);
+    QCOMPARE(w->windowTitle(), QStringLiteral("cat.txt [Selected text: %1]").arg(value));
+    // Backwards gives the same.
+    const QTextCursor c = w->Editor->textCursor();
+    Select(w, c.selectionEnd(), c.selectionStart());
+    QCOMPARE(w->windowTitle(), QStringLiteral("cat.txt [Selected text: %1]").arg(value));
+  }
+
+  void caretAloneAndWindowsWithoutFile() {
+    TEditForm* w = f->NewWith(QStringLiteral("the cat"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 0]"));
+    SelectText(w, QStringLiteral("cat"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 24]"));
+    QVERIFY(f->dialogs.Asked().empty());
+  }
+
+  // No key holds a line break, so lines are valued apart even with word wrap on; the
+  // bytes of the window's encoding are what the rules see.
+  void encodingsNulsAndWrapping_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("value");
+    QTest::newRow("UTF-8 letter as its two bytes")
+        << QByteArray("z\xc3\xa9ta\n\nb") << QByteArray("\xc3\xa9=100\na=1\nb=2\nz=26\n") << 0
+        << 7 << 129;
+    QTest::newRow("Windows-1252 byte")
+        << QByteArray("z\xe9ta\r\rb") << QByteArray("\xe9=100\na=1\nb=2\nz=26\nt=0\n") << 1
+        << 7 << 103;
+    QTest::newRow("UTF-8 key does not match the Windows-1252 byte")
+        << QByteArray("\xe9") << QByteArray("\xc3\xa9=100\n") << 0 << 1 << 0;
+    QTest::newRow("NUL matches nothing") << QByteArray("a\0a\nb", 5) << QByteArray("a=1\nb=2\n")
+                                         << 0 << 5 << 4;
+    QTest::newRow("key with a space stays within a line")
+        << QByteArray("a\na b") << QByteArray("a b=50\na=1\nb=2\n") << 0 << 5 << 51;
+  }
+  void encodingsNulsAndWrapping() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, rules);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, value);
+    WriteBytes(f->Path("rules.txt"), rules.toStdString());
+    TEditForm* w = f->Open("doc.txt", file.toStdString());
+    for (bool wrap : {false, true}) {
+      if (wrap) w->Wordwrap1->trigger();
+      Select(w, from, from);
+      Select(w, from, to);
+      QCOMPARE(w->windowTitle(), QStringLiteral("doc.txt [Selected text: %1]").arg(value));
+      Select(w, to, from);
+      QCOMPARE(w->windowTitle(), QStringLiteral("doc.txt [Selected text: %1]").arg(value));
+    }
+  }
+
+  // One selection made in one step runs the handler once, though Qt reports a moved
+  // caret and a changed selection apart. A missing rules file shows it: one message each.
+  void handlerRunsOncePerNewSelection() {
+    TEditForm* w = f->NewWith(QStringLiteral("the cat sat"));
+    QFile::remove(f->Path("rules.txt"));
+    Select(w, 0, 7);
+    QCOMPARE(Messages(*f), QStringList{kMissing});
+    // The same selection again is no change.
+    Select(w, 0, 7);
+    QCOMPARE(Messages(*f).size(), 1);
+  }
+
+  void rulesSavedBetweenTwoChangesCountAtTheSecond() {
+    TEditForm* w = f->NewWith(QStringLiteral("the\ncat\nc"));
+    SelectText(w, QStringLiteral("cat"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 24]"));
+    WriteBytes(f->Path("rules.txt"), "c=100\r\n");
+    w->Editor->selectAll();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 200]"));
+    // A file of the same length: the cached line values must not outlive the old rules.
+    WriteBytes(f->Path("rules.txt"), "c=200\r\n");
+    Select(w, 9, 0);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 400]"));
+  }
+
+  void deletedRulesAreMetByTheNextChangeInAnyWindow() {
+    TEditForm* first = f->NewWith(QStringLiteral("the cat"));
+    TEditForm* second = f->NewWith(QStringLiteral("a dog"));
+    const QString caption = second->windowTitle();
+    QFile::remove(f->Path("rules.txt"));
+    SelectText(second, QStringLiteral("dog"));
+    QCOMPARE(Messages(*f), QStringList{kMissing});
+    QCOMPARE(second->windowTitle(), caption);
+    QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
+    TEditForm* rules = f->Newest();
+    QCOMPARE(rules->FileName, QStringLiteral("rules.txt"));
+    QVERIFY(second->Owned().Windows().contains(rules));
+    QVERIFY(first->Owned().Windows().isEmpty());
+    // The next change finds the file.
+    SelectText(second, QStringLiteral("a"));
+    QCOMPARE(second->windowTitle(), QStringLiteral("Untitled [Selected text: 1]"));
+    QCOMPARE(Messages(*f).size(), 1);
+  }
+
+  void aFailingValueLeavesTheCaption() {
+    TEditForm* w = f->NewWith(QStringLiteral("b\nb a\nb"));
+    WriteBytes(f->Path("rules.txt"), "a=$80000000\nb=2\n");
+    SelectText(w, QStringLiteral("b"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 2]"));
+    Select(w, 0, 7);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 2]"));
+    QCOMPARE(f->Errors(), QStringList{"'-2147483648' is not a valid integer value."});
+    // A line that failed holds no value: it fails again from the cache's side.
+    Select(w, 0, 0);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 0]"));
+    Select(w, 7, 0);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 0]"));
+    QCOMPARE(f->Errors().size(), 2);
+  }
+};
+
+class RulesCommandTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<EnumerationFixture> f;
+
+ private slots:
+  void init() { f = std::make_unique<EnumerationFixture>(); }
+  void cleanup() { f.reset(); }
+
+  void rulesOpensTheFileInANewWindowEveryTime() {
+    WriteBytes(f->Path("rules.txt"), "th=100\r\n");
+    TEditForm* w = f->NewWith(QString());
+    w->Rules1->trigger();
+    TEditForm* rules = f->Newest();
+    QVERIFY(rules != w);
+    QCOMPARE(rules->FileName, QStringLiteral("rules.txt"));
+    QVERIFY(rules->windowTitle().startsWith(QStringLiteral("rules.txt")));
+    QCOMPARE(rules->Editor->toPlainText(), QStringLiteral("th=100\n"));
+    QVERIFY(w->Owned().Windows().contains(rules));
+    w->Rules1->trigger();
+    QCOMPARE(w->Owned().Windows().size(), 2);
+    QVERIFY(f->dialogs.Asked().empty());
+  }
+
+  void missingRulesAreWrittenAndShown() {
+    TEditForm* w = f->NewWith(QString());
+    QFile::remove(f->Path("rules.txt"));
+    w->Rules1->trigger();
+    QCOMPARE(Messages(*f), QStringList{kMissing});
+    QCOMPARE(f->dialogs.Asked()[0].caption, QStringLiteral("Tallymaker 1.0"));
+    QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
+    QCOMPARE(w->Owned().Windows().size(), 1);
+    QCOMPARE(f->Newest()->FileName, QStringLiteral("rules.txt"));
+    QCOMPARE(f->Newest()->Editor->document()->blockCount(), 27);
+    QVERIFY(f->Errors().isEmpty());
+  }
+
+  void aFolderNamedRulesTxtIsNoRulesFile() {
+    TEditForm* w = f->NewWith(QStringLiteral("cat"));
+    QFile::remove(f->Path("rules.txt"));
+    QVERIFY(QDir(f->dir.path()).mkdir(QStringLiteral("rules.txt")));
+    const int windows = f->WindowCount();
+    w->Rules1->trigger();
+    QCOMPARE(Messages(*f), QStringList{kMissing});
+    QCOMPARE(f->Errors(), QStringList{"Cannot create file rules.txt."});
+    QCOMPARE(f->WindowCount(), windows);
+    // Every feature meets it again.
+    f->dialogs.Reset();
+    w->Calculate1->trigger();
+    QCOMPARE(Messages(*f), QStringList{kMissing});
+    QCOMPARE(f->Errors(), QStringList{"Cannot create file rules.txt."});
+    QCOMPARE(f->WindowCount(), windows);
+    QVERIFY(!QFile::exists(f->Path("results.txt")));
+  }
+
+  void eachFeatureMeetsAMissingFile_data() {
+    QTest::addColumn<QString>("feature");
+    QTest::newRow("selection") << "selection";
+    QTest::newRow("Calculate") << "Calculate";
+    QTest::newRow("Search for numeric") << "Search";
+  }
+  void eachFeatureMeetsAMissingFile() {
+    QFETCH(QString, feature);
+    TEditForm* w = f->Open("cat.txt", kCatDocument);
+    w->Wordwrap1->trigger();
+    const QString caption = w->windowTitle();
+    QFile::remove(f->Path("rules.txt"));
+    if (feature == "selection") {
+      SelectText(w, QStringLiteral("cat"));
+    } else if (feature == "Calculate") {
+      w->Calculate1->trigger();
+    } else {
+      f->dialogs.AnswerInput(QStringLiteral("64"));
+      w->Searchforresult1->trigger();
+    }
+    QCOMPARE(Messages(*f), QStringList{kMissing});
+    QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
+    QCOMPARE(w->Owned().Windows().size(), 1);
+    QCOMPARE(f->Newest()->FileName, QStringLiteral("rules.txt"));
+    // The feature ended: no report, no caption, word wrap untouched.
+    QVERIFY(!QFile::exists(f->Path("results.txt")));
+    QCOMPARE(w->windowTitle(), caption);
+    QVERIFY(w->Wordwrap1->isChecked());
+    QCOMPARE(f->dialogs.Unused(), std::size_t{0});
+    // The next run has its result.
+    if (feature == "Calculate") {
+      w->Calculate1->trigger();
+      QCOMPARE(f->Results(), CrLf({"the[33] cat[24] [57]", "sat[40] on[29] a[1] mat[34] [104]",
+                                   "Document Total: 161"}));
+    }
+  }
+
+  void closingTheOwnerTakesTheRulesWindowAfterAskingAboutEdits() {
+    TEditForm* w = f->NewWith(QString());
+    w->Editor->document()->setModified(false);
+    w->Rules1->trigger();
+    QPointer<TEditForm> rules = f->Newest();
+    rules->Editor->insertPlainText(QStringLiteral("x=1\n"));
+    QVERIFY(rules->Editor->Modified());
+    // The desktop program asks about the edited rules before they would be lost.
+    f->dialogs.AnswerConfirm(ConfirmAnswer::No);
+    QVERIFY(w->close());
+    ProcessDeletions();
+    QVERIFY(!rules);
+    QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
+  }
+
+  void shortcutsRunTheCommands() {
+    TEditForm* w = f->Open("cat.txt", kCatDocument);
+    f->frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f->frame));
+    w->Editor->setFocus();
+    QTest::keyClick(w->Editor, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f->Newest()->FileName, QStringLiteral("rules.txt"));
+    f->frame->ClientArea->setActiveSubWindow(w);
+    w->Editor->setFocus();
+    QTest::keyClick(w->Editor, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(w->Owned().Windows().size(), 2);
+    QCOMPARE(f->Results(), CrLf({"the[33] cat[24] [57]", "sat[40] on[29] a[1] mat[34] [104]",
+                                 "Document Total: 161"}));
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("the cat\nsat on a mat"));
+  }
+};
+
+class ReportCommandTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<EnumerationFixture> f;
+
+  // The result window's text is what "results.txt" holds, read back as a document.
+  void CheckResultWindow(TEditForm* source, TEditForm* result) {
+    QVERIFY(result != source);
+    QVERIFY(source->Owned().Windows().contains(result));
+    QCOMPARE(result->FileName, QStringLiteral("Untitled"));
+    QVERIFY(result->windowTitle().startsWith(QStringLiteral("Untitled")));
+    QCOMPARE(Raw(result->DocumentBytes()), Raw(f->Results()));
+    QVERIFY(!result->Editor->Modified());
+    QVERIFY(!result->HTMLoutput1->isChecked());
+    QVERIFY(!result->Wordwrap1->isChecked());
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+ private slots:
+  void init() {
+    f = std::make_unique<EnumerationFixture>();
+    shell::ColumnStart = 0;
+  }
+  void cleanup() {
+    shell::ColumnStart = 0;
+    f.reset();
+  }
+
+  void calculateWorkedExamples_data() {
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<int>("columnStart");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QStringList>("report");  // {path} stands for the window's full path
+    QTest::newRow("plain") << false << 0 << QByteArray(kCatDocument.c_str())
+                           << QStringList{"the[33] cat[24] [57]",
+                                          "sat[40] on[29] a[1] mat[34] [104]",
+                                          "Document Total: 161"};
+    QTest::newRow("HTML")
+        << true << 0 << QByteArray(kCatDocument.c_str())
+        << QStringList{"<HTML><TITLE>{path} Generated Output</TITLE><BODY><H1>{path} Generated "
+                       "Output</H1><P>",
+                       "<P>", "the[33] cat[24] [57]", "</P>", "<P>",
+                       "sat[40] on[29] a[1] mat[34] [104]", "</P>", "<P>",
+                       "Document Total: 161",
+                       "</P><HR><P>Generated by Tallymaker 1.1</P></BODY></HTML>"};
+    QTest::newRow("Ignore Columns")
+        << false << 5 << QByteArray("001 the cat\n002 sat on a mat\n")
+        << QStringList{"001 the[33] cat[24] [57]", "002 sat[40] on[29] a[1] mat[34] [104]",
+                       "Document Total: 161"};
+    QTest::newRow("empty document") << false << 0 << QByteArray() << QStringList{"Document Total: 0"};
+    QTest::newRow("empty line, short line, bare words")
+        << false << 5 << QByteArray("12\r\n\r\n0001the 42 cat")
+        << QStringList{"12[0]", "[0]", "0001the[33] 42 cat[24] [57]", "Document Total: 57"};
+  }
+  void calculateWorkedExamples() {
+    QFETCH(bool, html);
+    QFETCH(int, columnStart);
+    QFETCH(QByteArray, document);
+    QFETCH(QStringList, report);
+    TEditForm* w = f->Open("cat.txt", document.toStdString());
+    w->HTMLoutput1->setChecked(html);
+    shell::ColumnStart = columnStart;
+    w->Calculate1->trigger();
+    std::string expected;
+    for (const QString& line : report)
+      expected += line.toStdString() + "\r\n";
+    const std::string path = f->Path("cat.txt").toStdString();
+    for (std::size_t at; (at = expected.find("{path}")) != std::string::npos;)
+      expected.replace(at, 6, path);
+    QCOMPARE(Raw(f->Results()), Raw(expected));
+    CheckResultWindow(w, f->Newest());
+    QCOMPARE(w->Owned().Windows().size(), 1);
+    QVERIFY(f->Errors().isEmpty());
+  }
+
+  void searchWorkedExamples_data() {
+    QTest::addColumn<bool>("html");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QByteArray>("report");
+    QTest::newRow("plain") << false << "64" << QByteArray(kCatDocument.c_str())
+                           << QByteArray("cat sat  = 64\r\non a mat  = 64\r\n");
+    QTest::newRow("HTML, Untitled")
+        << true << "64" << QByteArray()
+        << QByteArray("<HTML><TITLE>Untitled Generated Output</TITLE><BODY><H1>Untitled Generated "
+                      "Output</H1><P>\r\n<P>\r\n<P>cat sat  = 64</P>\r\n<P>on a mat  = 64</P>\r\n"
+                      "<P><HR><P>Generated by Tallymaker 1.1</P></BODY></HTML>\r\n");
+    QTest::newRow("hexadecimal input") << false << "$40" << QByteArray(kCatDocument.c_str())
+                                       << QByteArray("cat sat  = 64\r\non a mat  = 64\r\n");
+    QTest::newRow("not a number is 0") << false << "abc" << QByteArray("the 42 cat")
+                                       << QByteArray("42  = 0\r\n");
+    QTest::newRow("nothing found: empty file") << false << "4" << QByteArray("a b") << QByteArray();
+    QTest::newRow("letter case") << false << "33" << QByteArray("The dog the")
+                                 << QByteArray("The  = 33\r\n");
+  }
+  void searchWorkedExamples() {
+    QFETCH(bool, html);
+    QFETCH(QString, input);
+    QFETCH(QByteArray, document);
+    QFETCH(QByteArray, report);
+    TEditForm* w = document.isEmpty() ? f->NewWith(QStringLiteral("the cat\nsat on a mat"))
+                                      : f->Open("doc.txt", document.toStdString());
+    w->HTMLoutput1->setChecked(html);
+    f->dialogs.AnswerInput(input);
+    w->Searchforresult1->trigger();
+    const auto asked = f->dialogs.AskedOf(ScriptedDialogs::Kind::Input);
+    QCOMPARE(static_cast<int>(asked.size()), 1);
+    QCOMPARE(asked[0].caption, QStringLiteral("Input Box"));
+    QCOMPARE(asked[0].text, QStringLiteral("Prompt"));
+    QCOMPARE(asked[0].value, QStringLiteral("93"));
+    QCOMPARE(Raw(f->Results()), report);
+    CheckResultWindow(w, f->Newest());
+  }
+
+  void cancelledSearchDoesNothingAtAll() {
+    TEditForm* w = f->Open("cat.txt", kCatDocument);
+    w->Wordwrap1->trigger();
+    QFile::remove(f->Path("rules.txt"));
+    const int windows = f->WindowCount();
+    f->dialogs.Reset();
+    f->dialogs.AnswerInput(std::nullopt);
+    w->Searchforresult1->trigger();
+    QCOMPARE(f->dialogs.Asked().size(), std::size_t{1});
+    QVERIFY(!QFile::exists(f->Path("rules.txt")));
+    QVERIFY(!QFile::exists(f->Path("results.txt")));
+    QVERIFY(w->Wordwrap1->isChecked());
+    QCOMPARE(f->WindowCount(), windows);
+  }
+
+  void wordWrapGoesOffAndStaysOff() {
+    TEditForm* w = f->Open("cat.txt", "the cat sat on a mat " + std::string(300, 'x'));
+    w->resize(200, 200);
+    w->Wordwrap1->trigger();
+    QVERIFY(w->Editor->WordWrap());
+    w->Calculate1->trigger();
+    QVERIFY(!w->Wordwrap1->isChecked());
+    QVERIFY(!w->Editor->WordWrap());
+    QCOMPARE(w->Editor->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(f->Results(), CrLf({"the[33] cat[24] sat[40] on[29] a[1] mat[34] " +
+                                     std::string(300, 'x') + "[7200] [7361]",
+                                 "Document Total: 7361"}));
+  }
+
+  void resultsThatCannotBeWrittenMakeNoWindow() {
+    TEditForm* w = f->Open("cat.txt", kCatDocument);
+    w->Wordwrap1->trigger();
+    QVERIFY(QDir(f->dir.path()).mkdir(QStringLiteral("results.txt")));
+    const int windows = f->WindowCount();
+    w->Calculate1->trigger();
+    f->dialogs.AnswerInput(QStringLiteral("64"));
+    w->Searchforresult1->trigger();
+    QCOMPARE(f->Errors(), QStringList({"Cannot create file results.txt.",
+                                       "Cannot create file results.txt."}));
+    QCOMPARE(f->WindowCount(), windows);
+    QVERIFY(!w->Wordwrap1->isChecked());
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void twoReportsInARowAndAReportOfAReport() {
+    TEditForm* w = f->Open("cat.txt", kCatDocument);
+    w->Calculate1->trigger();
+    TEditForm* calculated = f->Newest();
+    f->dialogs.AnswerInput(QStringLiteral("64"));
+    w->Searchforresult1->trigger();
+    TEditForm* searched = f->Newest();
+    QCOMPARE(f->Results(), CrLf({"cat sat  = 64", "on a mat  = 64"}));
+    QCOMPARE(w->Owned().Windows(), (QList<QWidget*>{calculated, searched}));
+    QCOMPARE(calculated->Editor->toPlainText(),
+             QStringLiteral("the[33] cat[24] [57]\nsat[40] on[29] a[1] mat[34] [104]\n"
+                            "Document Total: 161\n"));
+
+    // A result window is a document window like any other; its reports name "Untitled".
+    calculated->HTMLoutput1->setChecked(true);
+    calculated->Calculate1->trigger();
+    TEditForm* second = f->Newest();
+    CheckResultWindow(calculated, second);
+    QVERIFY(f->Results().starts_with(
+        "<HTML><TITLE>Untitled Generated Output</TITLE><BODY><H1>Untitled Generated "
+        "Output</H1><P>\r\n<P>\r\nthe[33][33] cat[24][24] [57] [57]\r\n</P>\r\n"));
+
+    // Closing the source takes the whole chain; only the edited window is asked about.
+    QPointer<TEditForm> c(calculated), s(searched), r(second);
+    searched->Editor->moveCursor(QTextCursor::End);
+    searched->Editor->insertPlainText(QStringLiteral("edited"));
+    f->dialogs.AnswerConfirm(ConfirmAnswer::No);
+    QVERIFY(w->close());
+    ProcessDeletions();
+    QVERIFY(!c && !s && !r);
+    const auto asked = f->dialogs.AskedOf(ScriptedDialogs::Kind::Confirm);
+    QCOMPARE(static_cast<int>(asked.size()), 1);
+    QCOMPARE(asked[0].text, QStringLiteral("Save changes to Untitled?"));
+  }
+};
+
+// The caption's value against valuing the selected bytes directly, over random documents,
+// edits through the editor, selections and rules files.
+class SelectionValueDifferentialTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void agreesWithDirectValuation_data() {
+    QTest::addColumn<uint>("seed");
+    for (uint seed : {1u, 2u, 3u, 4u}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
+  }
+  void agreesWithDirectValuation();
+};
+
+namespace {
+
+class RandomSession {
+ public:
+  RandomSession(EnumerationFixture& f, uint seed) : f_(f), random_(seed) {}
+
+  std::size_t Pick(std::size_t n) { return n == 0 ? 0 : random_() % n; }
+  bool Chance(int percent) { return static_cast<int>(random_() % 100) < percent; }
+
+  // Short lines from a small alphabet, so that rules match often and lines change often.
+  QString RandomText(int maxChars, bool windows1252) {
+    static const char16_t kUnicode[] = {u'a', u'b', u'c', u'A', u'B', u'e', u' ', u',',
+                                        u'1', 0x00E9, 0x00C9, 0x0000, 0x20AC, 0x03A9, 0xD83D};
+    const int n = static_cast<int>(Pick(static_cast<std::size_t>(maxChars) + 1));
+    QString text;
+    for (int i = 0; i < n; ++i) {
+      if (Chance(12)) {
+        text += Chance(30) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        continue;
+      }
+      const char16_t c = kUnicode[Pick(std::size(kUnicode))];
+      if (c == 0xD83D) {
+        text += QString::fromUtf16(u"\U0001F600");
+      } else {
+        text += QChar(c);
+      }
+    }
+    return windows1252 ? platform::Representable(text, TextEncoding::Windows1252) : text;
+  }
+
+  std::string RandomRules() {
+    static const std::vector<std::string> kKeys = {
+        "a", "b", "c", "e", "A", "ab", "Ba", "abc", "\xc3\xa9", "\xe9", "\xc3", "\xe2\x82\xac",
+        " ", "a ", ",", "1", "\x80", "e\xcc"};
+    static const std::vector<std::string> kValues = {"1",  "2",   "-3",         "100",
+                                                     "0",  "$7FFFFFFF", "2147483647", "-2147483647",
+                                                     "x",  "$FFFFFFFF"};
+    std::string rules;
+    const std::size_t count = Pick(10);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (Chance(5)) {
+        rules += Chance(50) ? "" : "novalue";
+      } else {
+        rules += kKeys[Pick(kKeys.size())];
+        rules += '=';
+        rules += Chance(3) ? "$80000000" : kValues[Pick(kValues.size())];
+      }
+      rules += Chance(50) ? "\r\n" : "\n";
+    }
+    return rules;
+  }
+
+  void RandomEdit(TEditForm* w) {
+    QPlainTextEdit* editor = w->Editor;
+    const int length = editor->document()->characterCount() - 1;
+    const bool windows1252 = w->Encoding() == TextEncoding::Windows1252;
+    QTextCursor c = editor->textCursor();
+    c.setPosition(static_cast<int>(Pick(static_cast<std::size_t>(length) + 1)));
+    switch (Pick(9)) {
+      case 0:
+      case 1:
+        c.insertText(RandomText(12, windows1252));
+        editor->setTextCursor(c);
+        break;
+      case 2:
+        c.setPosition(static_cast<int>(Pick(static_cast<std::size_t>(length) + 1)),
+                      QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        editor->setTextCursor(c);
+        break;
+      case 3: {
+        editor->setTextCursor(c);
+        static const Qt::Key kKeys[] = {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete,
+                                        Qt::Key_A, Qt::Key_B, Qt::Key_Space};
+        for (std::size_t i = 0, n = 1 + Pick(4); i < n; ++i)
+          QTest::keyClick(editor, kKeys[Pick(std::size(kKeys))]);
+        break;
+      }
+      case 4:
+        editor->undo();
+        break;
+      case 5:
+        editor->redo();
+        break;
+      case 6:
+        // Many lines at once, and past the point where the cache fills in bulk.
+        c.insertText(RandomText(600, windows1252).replace(QStringLiteral(","), QStringLiteral("\n")));
+        break;
+      case 7:
+        w->Wordwrap1->trigger();
+        break;
+      case 8: {
+        editor->setTextCursor(c);
+        const int end = static_cast<int>(Pick(static_cast<std::size_t>(length) + 1));
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.insertText(RandomText(30, windows1252));
+        break;
+      }
+    }
+  }
+
+  void NewDocument(TEditForm* w, bool large) {
+    // Bytes that are not UTF-8 make a Windows-1252 document. A large one has enough lines
+    // for the cache to fill itself from a copy of the whole text.
+    std::string bytes;
+    if (large) {
+      for (int line = 0; line < 5000; ++line) bytes += RandomText(6, false).toStdString() + "\n";
+    } else {
+      bytes = RandomText(400, false).toStdString();
+    }
+    if (Chance(40)) bytes += "\xe9";
+    WriteBytes(f_.Path("doc.txt"), bytes);
+    w->ReadDocumentFile(f_.Path("doc.txt"));
+  }
+
+ private:
+  EnumerationFixture& f_;
+  std::mt19937 random_;
+};
+
+}  // namespace
+
+void SelectionValueDifferentialTest::agreesWithDirectValuation() {
+  QFETCH(uint, seed);
+  EnumerationFixture f;
+  RandomSession session(f, seed);
+  TEditForm* w = f.NewWith(QString());
+  std::string rules(DefaultRulesText());
+  int compared = 0, failures = 0, wide = 0;
+  for (int step = 0; step < 400; ++step) {
+    if (step % 80 == 0) session.NewDocument(w, step % 160 == 80);
+    if (session.Chance(10)) {
+      rules = session.RandomRules();
+      WriteBytes(f.Path("rules.txt"), rules);
+    }
+    session.RandomEdit(w);
+    const int length = w->Editor->document()->characterCount() - 1;
+    for (int s = 0; s < 3; ++s) {
+      const int anchor = static_cast<int>(session.Pick(static_cast<std::size_t>(length) + 1));
+      const int position = session.Chance(10)
+                               ? anchor
+                               : static_cast<int>(session.Pick(static_cast<std::size_t>(length) + 1));
+      QTextCursor c(w->Editor->document());
+      c.setPosition(anchor);
+      c.setPosition(position, QTextCursor::KeepAnchor);
+      w->Editor->setTextCursor(c);
+
+      const std::string selected = w->SelectedBytes();
+      QString expected;
+      try {
+        expected = QStringLiteral("Untitled [Selected text: %1]")
+                       .arg(TextValue(selected, BuildRuleTable(rules)));
+      } catch (const Error& e) {
+        expected = QString::fromStdString(e.what());
+      }
+      QString actual;
+      const QString before = w->windowTitle();
+      try {
+        w->EditorSelectionChange(w->Editor);
+        actual = w->windowTitle();
+      } catch (const Error& e) {
+        actual = QString::fromStdString(e.what());
+        QCOMPARE(w->windowTitle(), before);
+        ++failures;
+      }
+      if (actual != expected) {
+        qWarning() << "step" << step << "selection" << anchor << position << "encoding"
+                   << static_cast<int>(w->Encoding()) << "rules" << Raw(rules).toHex(' ')
+                   << "selected" << Raw(selected).toHex(' ');
+      }
+      QCOMPARE(actual, expected);
+      ++compared;
+      if (w->Editor->textCursor().selectedText().count(QChar(0x2029)) > 64) ++wide;
+    }
+  }
+  // The run must have met failing values and selections wide enough for the bulk path.
+  QVERIFY(failures > 0);
+  QVERIFY(wide > 0);
+  QCOMPARE(compared, 1200);
+}
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  SelectionValueTest selection;
+  RulesCommandTest rules;
+  ReportCommandTest reports;
+  SelectionValueDifferentialTest differential;
+  return RunSuites(argc, argv, {&selection, &rules, &reports, &differential});
+}
+
+#include "enumeration_tests.moc"
