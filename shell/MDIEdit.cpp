@@ -38,7 +38,6 @@ namespace {
 const QString kUntitled = QStringLiteral("Untitled");
 const QString kBrowserViewFile = QStringLiteral("$_temp.html");
 constexpr std::string_view kSaveChanges = "Save changes to %s?";
-constexpr int kTextLimit = 9000000;
 
 QString Formatted(std::string_view pattern, const QString& arg) {
   return QString::fromStdString(FormatMessage(pattern, arg.toStdString()));
@@ -210,11 +209,10 @@ void TEditForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
 
 void TEditForm::FormCreate(QObject*) {
   FileName = kUntitled;
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPointSize(8);
+  QFont font = DesignedFont();
   font.setFamily(FrameForm->Font.family());
   Editor->setFont(font);
-  Editor->SetTextLimit(kTextLimit);
+  Editor->SetTextLimit(platform::kTextLimit);
 }
 
 void TEditForm::OpenFile(const QString& name) {

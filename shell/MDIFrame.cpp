@@ -16,6 +16,7 @@
 #include "platform/ProgramIcon.h"
 #include "platform/SettingsFile.h"
 #include "tally/report.h"
+#include "tally/version.h"
 
 namespace tally::shell {
 
@@ -24,6 +25,12 @@ using platform::OnClick;
 
 TFrameForm* FrameForm = nullptr;
 int32_t ColumnStart = 0;
+
+QFont DesignedFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSize(8);
+  return font;
+}
 
 namespace {
 constexpr int kFontNameLength = 31;
@@ -34,10 +41,9 @@ const QString kFontKey = QStringLiteral("Name");
 TFrameForm::TFrameForm() {
   FrameForm = this;
   setObjectName(QStringLiteral("FrameForm"));
-  setWindowTitle(QStringLiteral("Tallymaker 1.1"));
+  setWindowTitle(QString::fromLatin1(kReleaseName));
   setWindowIcon(platform::ProgramIcon());
-  Font = QFont(QStringLiteral("MS Sans Serif"));
-  Font.setPointSize(8);
+  Font = DesignedFont();
 
   ClientArea = new QMdiArea(this);
   ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -129,7 +135,7 @@ void TFrameForm::Arrangeicons1Click(QObject*) { platform::ArrangeIcons(ClientAre
 
 void TFrameForm::About1Click(QObject*) {
   Application().MessageBox(QStringLiteral(
-      "Tallymaker 1.1\n"
+      TALLYMAKER_RELEASE_NAME "\n"
       "A plain-text editor that values letters, words, lines and documents\n"
       "by the rules of \"rules.txt\"."));
 }

@@ -90,4 +90,8 @@ extern TFrameForm* FrameForm;
 // column. Set only by AskIgnoreColumns.
 extern int32_t ColumnStart;
 
+// The font the windows are designed with, before the settings file names its family: the
+// frame's Font at start, and each new document window's editor font but for the family.
+QFont DesignedFont();
+
 }  // namespace tally::shell

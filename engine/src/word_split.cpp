@@ -8,8 +8,7 @@ constexpr bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
 
 // CR, space and the 32 ASCII punctuation marks.
 constexpr bool IsDocumentSeparator(unsigned char c) {
-  return c == 13 || c == 32 || (c >= 33 && c <= 47) || (c >= 58 && c <= 64) ||
-         (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
+  return c == 13 || c == 32 || IsAsciiPunctuation(c);
 }
 
 std::string_view UpToNul(std::string_view text) {

@@ -10,11 +10,8 @@ namespace {
 // ASCII punctuation that separates words for Search.
 constexpr std::array<bool, 256> kWordByte = [] {
   std::array<bool, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    const bool punctuation = (c >= 33 && c <= 47) || (c >= 58 && c <= 64) ||
-                             (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
-    table[c] = c > 32 && !punctuation;
-  }
+  for (int c = 0; c < 256; ++c)
+    table[c] = c > 32 && !IsAsciiPunctuation(static_cast<unsigned char>(c));
   return table;
 }();
 

@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Launcher.h"
 #include "platform/Printing.h"
+#include "tally/version.h"
 
 namespace tally::platform {
 
@@ -21,7 +22,7 @@ class TApplication {
   TApplication& operator=(const TApplication&) = delete;
 
   // Task-bar entry and caption of message and error boxes.
-  QString Title = QStringLiteral("Tallymaker 1.0");
+  QString Title = QString::fromLatin1(kApplicationTitle);
   // The executable's full path; the settings file lies beside it.
   QString ExeName;
 

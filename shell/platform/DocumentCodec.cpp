@@ -26,12 +26,6 @@ QString Windows1252Text(std::string_view bytes) {
   return text;
 }
 
-void NormalizeBreaks(QString& text) {
-  if (!text.contains(QLatin1Char('\r'))) return;
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
 std::array<unsigned char, 0x10000> Build1252Reverse() {
   std::array<unsigned char, 0x10000> table{};  // 0: no byte, except for U+0000 itself
   for (int b = 1; b < 256; ++b)
@@ -114,6 +108,12 @@ void EncodeUtf8(const char16_t* p, qsizetype n, std::string& out) {
 
 }  // namespace
 
+void NormalizeLineBreaks(QString& text) {
+  if (!text.contains(QLatin1Char('\r'))) return;
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 QString Representable(const QString& text, TextEncoding encoding) {
   if (encoding != TextEncoding::Windows1252) return text;
   const auto& reverse = Reverse1252();
@@ -138,7 +138,7 @@ DecodedDocument DecodeDocument(std::string_view bytes) {
   } else {
     doc = {Windows1252Text(bytes), TextEncoding::Windows1252};
   }
-  NormalizeBreaks(doc.text);
+  NormalizeLineBreaks(doc.text);
   return doc;
 }
 

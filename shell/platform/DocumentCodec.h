@@ -26,6 +26,9 @@ std::string EncodeDocument(const QString& text, TextEncoding encoding);
 // The same into out, whose earlier content it replaces; for many texts in a row.
 void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out);
 
+// CR LF, CR and LF each become one '\n', the editor's line break.
+void NormalizeLineBreaks(QString& text);
+
 // The text with every character that the encoding cannot hold replaced by '?', as
 // EncodeDocument would write it. Line breaks stay.
 QString Representable(const QString& text, TextEncoding encoding);

@@ -21,15 +21,6 @@ class DesktopLauncher final : public Launcher {
   void StartDetached(const QString& program) override;
 };
 
-class RecordingLauncher final : public Launcher {
- public:
-  void OpenWithDesktop(const QString& path) override { Opened << path; }
-  void StartDetached(const QString& program) override { Started << program; }
-
-  QStringList Opened;
-  QStringList Started;
-};
-
 // The calculators tried, in this order.
 inline const QStringList kCalculators = {
     QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),  QStringLiteral("galculator"),

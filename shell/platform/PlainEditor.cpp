@@ -24,12 +24,6 @@ int InsertedByKey(const QKeyEvent* event) {
   return static_cast<int>(text.size());
 }
 
-QString NormalizedBreaks(QString text) {
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
-
 }  // namespace
 
 TPlainEditor::TPlainEditor(QWidget* parent) : QPlainTextEdit(parent) {
@@ -101,7 +95,9 @@ void TPlainEditor::inputMethodEvent(QInputMethodEvent* event) {
 
 void TPlainEditor::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || !source || !source->hasText()) return;
-  QString text = Representable(NormalizedBreaks(source->text()), encoding_);
+  QString text = source->text();
+  NormalizeLineBreaks(text);
+  text = Representable(text, encoding_);
   const int room = Room();
   if (text.size() > room) {
     if (room <= 0) {

@@ -7,6 +7,9 @@
 
 namespace tally::platform {
 
+// The most characters that typing and pasting let a document hold.
+inline constexpr int kTextLimit = 9'000'000;
+
 class TPlainEditor : public QPlainTextEdit {
   Q_OBJECT
 
@@ -47,7 +50,7 @@ class TPlainEditor : public QPlainTextEdit {
   // How many characters may still replace the current selection.
   int Room() const;
 
-  int textLimit_ = 9000000;
+  int textLimit_ = kTextLimit;
   TextEncoding encoding_ = TextEncoding::Utf8;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/FileFilter.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/text_lines.h"
 
 namespace tally::platform {
 
@@ -22,16 +23,10 @@ struct Line {
 
 std::vector<Line> CutLines(std::string_view text) {
   std::vector<Line> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    std::size_t next = i + 1;
-    if (text[i] == '\r' && next < text.size() && text[next] == '\n') ++next;
-    lines.push_back({start, i, next});
-    start = next;
-    i = next - 1;
-  }
-  if (start < text.size()) lines.push_back({start, text.size(), text.size()});
+  ForEachLineAndBreak(text, [&](std::string_view line, std::string_view lineBreak) {
+    const auto begin = static_cast<std::size_t>(line.data() - text.data());
+    lines.push_back({begin, begin + line.size(), begin + line.size() + lineBreak.size()});
+  });
   return lines;
 }
 

@@ -11,7 +11,7 @@
 #include "MDIEdit.h"
 #include "MDIFrame.h"
 #include "platform/Application.h"
-#include "platform/Launcher.h"
+#include "platform/RecordingLauncher.h"
 #include "platform/ScriptedDialogs.h"
 
 namespace tally::test {

@@ -7,19 +7,27 @@ namespace tally {
 
 // Cuts text at its line breaks: CR LF is one break, a lone CR or LF is one break each
 // (so LF CR is two). A break at the very end gives no extra empty line; an empty text
-// has no lines. Calls visit(line) for each line in order, a view into text.
+// has no lines. Calls visit(line, lineBreak) for each line in order, both views into
+// text; lineBreak is empty only for a last line that no break ends.
 template <typename Visit>
-void ForEachLine(std::string_view text, Visit&& visit) {
+void ForEachLineAndBreak(std::string_view text, Visit&& visit) {
   std::size_t start = 0;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
     const char c = text[i];
     if (c != '\r' && c != '\n') continue;
-    visit(text.substr(start, i - start));
+    const std::size_t end = i;
     if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    visit(text.substr(start, end - start), text.substr(end, i + 1 - end));
     start = i + 1;
   }
-  if (start < n) visit(text.substr(start));
+  if (start < n) visit(text.substr(start), text.substr(n));
+}
+
+// The same, calling visit(line).
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
+  ForEachLineAndBreak(text, [&](std::string_view line, std::string_view) { visit(line); });
 }
 
 // The same lines as a list.

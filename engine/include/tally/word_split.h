@@ -6,6 +6,12 @@
 
 namespace tally {
 
+// The 32 ASCII punctuation marks, which separate words for Search as blanks do.
+constexpr bool IsAsciiPunctuation(unsigned char c) {
+  return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
+         (c >= 123 && c <= 126);
+}
+
 // The comma-list rule: blanks (1-32) and commas end items, two commas give an empty item,
 // a leading double quote starts a quoted item. The text ends at its first NUL.
 std::vector<std::string> SplitCommaList(std::string_view text);
