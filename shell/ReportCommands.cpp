@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/BusyCursor.h"
 #include "platform/DocumentCodec.h"
+#include "platform/ProgressWatch.h"
 #include "tally/collation.h"
 #include "tally/integer_text.h"
 #include "tally/report.h"
@@ -49,7 +50,9 @@ void RunCalculate(TEditForm& source) {
   SwitchWordWrapOff(source);
   platform::BusyCursor busy;
   const ReportSource in = ReadSource(source);
-  ShowReport(source, CalculateReport(in.lines, ColumnStart, in.html, in.fileName, *table));
+  ShowReport(source, [&](ReportSink& sink, ReportProgress& progress) {
+    CalculateReport(in.lines, ColumnStart, in.html, in.fileName, *table, sink, &progress);
+  });
 }
 
 void RunSearch(TEditForm& source) {
@@ -63,12 +66,24 @@ void RunSearch(TEditForm& source) {
   platform::BusyCursor busy;
   const ReportSource in = ReadSource(source);
   const Collation collation(source.Encoding());
-  ShowReport(source, SearchReport(in.lines, ColumnStart, in.html, in.fileName, *table, target,
-                                  collation));
+  ShowReport(source, [&](ReportSink& sink, ReportProgress& progress) {
+    SearchReport(in.lines, ColumnStart, in.html, in.fileName, *table, target, collation, sink,
+                 &progress);
+  });
 }
 
-TEditForm* ShowReport(TEditForm& source, const std::vector<std::string>& report) {
-  WriteReport(report, kResultsFileName);
+TEditForm* ShowReport(TEditForm& source, const ReportMaker& make) {
+  {
+    // Cancel is offered only until the file is whole: the dialog closes before it is read.
+    platform::ProgressWatch progress(QStringLiteral("Writing results.txt..."));
+    ReportFile file(kResultsFileName);
+    try {
+      make(file, progress);
+    } catch (const ReportCancelled&) {
+      return nullptr;  // the file, never finished, leaves the old one as it was
+    }
+    file.Finish();
+  }
   auto* window = new TEditForm(&source);
   window->ReadDocumentFile(QString::fromLatin1(kResultsFileName));
   return window;

@@ -1,3 +1,4 @@
+#include "progress_meter.h"
 #include "tally/integer_text.h"
 #include "tally/report.h"
 #include "tally/text_value.h"
@@ -35,7 +36,15 @@ void AppendText(std::string& out, std::string_view text, bool html) {
 }  // namespace
 
 void CalculateReport(const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
-                     std::string_view fileName, const RuleTable& table, ReportSink& sink) {
+                     std::string_view fileName, const RuleTable& table, ReportSink& sink,
+                     ReportProgress* progress) {
+  // The work goes with the bytes: one unit a byte, and one a line break.
+  detail::ProgressMeter meter(progress);
+  uint64_t total = 0;
+  for (std::string_view line : lines) total += line.size() + 1;
+  meter.Begin(total, 1.0);
+  uint64_t reached = 0;
+
   if (html) sink.Add(ReportHeader(fileName));
   int32_t documentTotal = 0;
   std::string entry;  // one buffer for every line
@@ -51,11 +60,16 @@ void CalculateReport(const std::vector<std::string_view>& lines, int32_t columnS
       AppendText(entry, word, html);
       if (value >= 1) AppendBracketed(entry, value);
       entry += ' ';
+      // Never more than the line's bytes (a quoted word loses its quotes), so the count
+      // never falls back at the line's end.
+      meter.Advance(word.size());
     });
     AppendBracketed(entry, lineTotal);
     if (html) sink.Add("<P>");
     sink.Add(entry);
     if (html) sink.Add("</P>");
+    reached += line.size() + 1;
+    meter.Reach(reached);
   }
   if (html) sink.Add("<P>");
   sink.Add("Document Total: " + DecimalText(documentTotal));

@@ -1,3 +1,4 @@
+#include "progress_meter.h"
 #include "tally/collation.h"
 #include "tally/integer_text.h"
 #include "tally/listed_texts.h"
@@ -10,7 +11,8 @@ namespace tally {
 
 void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
                   std::string_view fileName, const RuleTable& table, int32_t target,
-                  const Collation& collation, ReportSink& sink) {
+                  const Collation& collation, ReportSink& sink, ReportProgress* progress) {
+  detail::ProgressMeter meter(progress);
   if (html) {
     sink.Add(ReportHeader(fileName));
     sink.Add("<P>");
@@ -23,9 +25,17 @@ void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStar
   // Empty words add nothing to a run, and the walk from an empty word finds what the
   // walk from the next word finds, so only the other words take part.
   const std::vector<std::string_view> words = DocumentWordViews(parts);
+  uint64_t wordBytes = 0;
+  for (std::string_view word : words) wordBytes += word.size();
+  // Valuing goes with the words' bytes; it takes the first half of the bar, the runs
+  // found (in one step) and listed the second.
+  meter.Begin(wordBytes, 0.5);
   std::vector<int32_t> values;
   values.reserve(words.size());
-  for (std::string_view word : words) values.push_back(TextValue(word, table));
+  for (std::string_view word : words) {
+    values.push_back(TextValue(word, table));
+    meter.Advance(word.size());
+  }
 
   // Words never hold "&", "<" or ">" (they separate words), so a listed form is its entry
   // in a frame that every entry shares, and comparing entries compares listed forms.
@@ -33,7 +43,13 @@ void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStar
   ListedTexts listed(words, " = " + DecimalText(target), collation);
   std::string entry;
   std::string framed;
-  for (const WordRun& run : FindTargetRuns(values, target, ChooseRunFinder(values))) {
+  const std::vector<WordRun> runs = FindTargetRuns(values, target, ChooseRunFinder(values));
+  // Listing goes with the words of the runs: entries can be long, and runs can overlap.
+  uint64_t runWords = 0;
+  for (const WordRun& run : runs) runWords += run.last - run.first + 1;
+  meter.Begin(runWords, 1.0);
+  for (const WordRun& run : runs) {
+    meter.Advance(run.last - run.first + 1);
     listed.MakeEntry(run, entry);
     if (!listed.AddIfNew(run, entry)) continue;
     if (html) {

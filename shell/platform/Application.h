@@ -2,6 +2,7 @@
 // The application object: the program's title, its dialogs and the error box that every
 // failure of a command or event ends in.
 #include <QString>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -25,6 +26,8 @@ class TApplication {
   QString Title = QString::fromLatin1(kApplicationTitle);
   // The executable's full path; the settings file lies beside it.
   QString ExeName;
+  // How long a command may keep the user waiting before it shows its progress.
+  std::chrono::milliseconds ProgressDelay{1000};
 
   Dialogs& dialogs() { return *dialogs_; }
   // The program-wide printer.

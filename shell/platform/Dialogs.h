@@ -3,6 +3,7 @@
 // desktop shows real dialogs and the tests script the answers.
 #include <QFont>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -18,6 +19,15 @@ struct FileDialogRequest {
   QString defaultExt;  // as designed, e.g. "*.txt" or "txt"
   QString fileName;    // proposed; empty for none
   bool noReadOnlyReturn = false;  // a read-only file or folder is not accepted
+};
+
+// A modal progress dialog with Cancel, shown for as long as the object lives.
+class ProgressDialog {
+ public:
+  virtual ~ProgressDialog() = default;
+  // Shows done (the share of the work done, 0 to 1) and lets the windows repaint. False
+  // once the user has cancelled.
+  virtual bool Update(double done) = 0;
 };
 
 class Dialogs {
@@ -46,6 +56,9 @@ class Dialogs {
   // On OK the choice is in printer and the answer is true; on cancel printer is as it was.
   virtual bool PrintDialog(QPrinter& printer) = 0;
   virtual bool PrinterSetupDialog(QPrinter& printer) = 0;
+  // The progress of long work on the interface thread; the work calls Update often.
+  virtual std::unique_ptr<ProgressDialog> ShowProgress(const QString& caption,
+                                                       const QString& text) = 0;
 
  protected:
   virtual std::optional<QString> ExecuteFileDialog(const FileDialogRequest& request) = 0;

@@ -13,6 +13,7 @@
 #include <QScreen>
 
 #include "platform/FileFilter.h"
+#include "platform/QtProgressDialog.h"
 
 namespace tally::platform {
 
@@ -101,6 +102,11 @@ bool ExecutePrintDialog(QPrinter& printer, bool setupOnly) {
 bool QtDialogs::PrintDialog(QPrinter& printer) { return ExecutePrintDialog(printer, false); }
 
 bool QtDialogs::PrinterSetupDialog(QPrinter& printer) { return ExecutePrintDialog(printer, true); }
+
+std::unique_ptr<ProgressDialog> QtDialogs::ShowProgress(const QString& caption,
+                                                        const QString& text) {
+  return std::make_unique<QtProgressDialog>(caption, text);
+}
 
 std::optional<QString> QtDialogs::ExecuteFileDialog(const FileDialogRequest& request) {
   const bool save = request.kind == FileDialogRequest::Kind::Save;

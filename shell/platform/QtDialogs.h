@@ -14,6 +14,8 @@ class QtDialogs : public Dialogs {
   std::optional<QFont> ChooseFont(const QFont& font) override;
   bool PrintDialog(QPrinter& printer) override;
   bool PrinterSetupDialog(QPrinter& printer) override;
+  std::unique_ptr<ProgressDialog> ShowProgress(const QString& caption,
+                                               const QString& text) override;
 
  protected:
   std::optional<QString> ExecuteFileDialog(const FileDialogRequest& request) override;

@@ -356,6 +356,25 @@ class ReportCommandTest : public QObject {
     QVERIFY(!result->HTMLoutput1->isChecked());
     QVERIFY(!result->Wordwrap1->isChecked());
     QVERIFY(!QApplication::overrideCursor());
+    // A short report runs without showing its progress.
+    QVERIFY(f->dialogs.AskedOf(ScriptedDialogs::Kind::Progress).empty());
+  }
+
+  // Runs the command (with the target 64 for Search), cancelling its progress dialog
+  // after cancelAfter updates when given.
+  void RunReport(TEditForm* w, const QString& command,
+                 std::optional<std::size_t> cancelAfter = std::nullopt) {
+    const bool search = command == QStringLiteral("Search");
+    if (search) f->dialogs.AnswerInput(QStringLiteral("64"));
+    if (cancelAfter) f->dialogs.AnswerProgress(*cancelAfter);
+    (search ? w->Searchforresult1 : w->Calculate1)->trigger();
+  }
+
+  // Long enough for a report to pass the writer's buffer before it ends.
+  static std::string LongDocument() {
+    std::string text;
+    for (int i = 0; i < 50000; ++i) text += "the cat sat on a mat " + std::to_string(i) + "\r\n";
+    return text;
   }
 
  private slots:
@@ -496,6 +515,71 @@ class ReportCommandTest : public QObject {
     QCOMPARE(f->WindowCount(), windows);
     QVERIFY(!w->Wordwrap1->isChecked());
     QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void cancelLeavesResultsAndTheSourceAsTheyWere_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("oldResults");  // null: no "results.txt"
+    QTest::addColumn<int>("cancelAfter");        // updates before the Cancel
+    QTest::newRow("Calculate, at once") << "Calculate" << QByteArray("old report\r\n") << 0;
+    QTest::newRow("Calculate, far on") << "Calculate" << QByteArray("old report\r\n") << 700;
+    QTest::newRow("Calculate, no old file") << "Calculate" << QByteArray() << 700;
+    QTest::newRow("Search, valuing") << "Search" << QByteArray("old report\r\n") << 300;
+    QTest::newRow("Search, listing") << "Search" << QByteArray() << 1500;
+  }
+  void cancelLeavesResultsAndTheSourceAsTheyWere() {
+    QFETCH(QString, command);
+    QFETCH(QByteArray, oldResults);
+    QFETCH(int, cancelAfter);
+    TEditForm* w = f->Open("long.txt", LongDocument());
+    if (!oldResults.isNull()) WriteBytes(f->Path("results.txt"), oldResults.toStdString());
+    w->Wordwrap1->trigger();
+    Select(w, 30, 50);
+    const QString caption = w->windowTitle();
+    const QStringList files = QDir(f->dir.path()).entryList(QDir::Files);
+    const int windows = f->WindowCount();
+
+    platform::Application().ProgressDelay = std::chrono::milliseconds(0);
+    RunReport(w, command, static_cast<std::size_t>(cancelAfter));
+
+    QCOMPARE(f->dialogs.ProgressUpdates(), static_cast<std::size_t>(cancelAfter) + 1);
+    QCOMPARE(f->dialogs.OpenProgressDialogs(), 0);
+    const auto shown = f->dialogs.AskedOf(ScriptedDialogs::Kind::Progress);
+    QCOMPARE(static_cast<int>(shown.size()), 1);
+    QCOMPARE(shown[0].caption, QStringLiteral("Tallymaker 1.0"));
+    QCOMPARE(shown[0].text, QStringLiteral("Writing results.txt..."));
+    QCOMPARE(Raw(f->Results()), oldResults.isNull() ? QByteArray("<missing>") : oldResults);
+    QCOMPARE(QDir(f->dir.path()).entryList(QDir::Files), files);
+    QCOMPARE(f->WindowCount(), windows);
+    QVERIFY(w->Owned().Windows().isEmpty());
+    QVERIFY(f->Errors().isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+    // The source as the command found it, but for the word wrap that reports switch off.
+    QVERIFY(!w->Wordwrap1->isChecked());
+    QCOMPARE(Raw(w->DocumentBytes()), Raw(LongDocument()));
+    QVERIFY(!w->Editor->Modified());
+    QCOMPARE(w->Editor->textCursor().anchor(), 30);
+    QCOMPARE(w->Editor->textCursor().position(), 50);
+    QCOMPARE(w->windowTitle(), caption);
+  }
+
+  void aLongReportShowsItsProgressAndGoesOn() {
+    for (const QString& command : {QStringLiteral("Calculate"), QStringLiteral("Search")}) {
+      TEditForm* w = f->Open("long.txt", LongDocument());
+      platform::Application().ProgressDelay = std::chrono::milliseconds(0);
+      f->dialogs.Reset();
+      RunReport(w, command);
+      QCOMPARE(f->dialogs.AskedOf(ScriptedDialogs::Kind::Progress).size(), std::size_t{1});
+      QVERIFY(f->dialogs.ProgressUpdates() > 1000);
+      QCOMPARE(f->dialogs.OpenProgressDialogs(), 0);
+      TEditForm* result = f->Newest();
+      QVERIFY(w->Owned().Windows().contains(result));
+      QCOMPARE(Raw(result->DocumentBytes()), Raw(f->Results()));
+      QVERIFY(f->Results().starts_with(command == QStringLiteral("Search")
+                                           ? "cat sat  = 64\r\non a mat  = 64\r\n"
+                                           : "the[33] cat[24] sat[40] on[29] a[1] mat[34] 0 [161]"));
+      QVERIFY(f->Errors().isEmpty());
+    }
   }
 
   void twoReportsInARowAndAReportOfAReport() {

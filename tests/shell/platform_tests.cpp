@@ -1,5 +1,8 @@
 // The platform layer's pure parts: document codec, settings file, menu merging, file
-// dialog settings, the error box text, the end of the desktop session.
+// dialog settings, the error box text, the end of the desktop session, the progress
+// dialog.
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSessionManager>
 #include <QtTest>
 #include <string>
@@ -9,6 +12,8 @@
 #include "platform/DocumentCodec.h"
 #include "platform/FileFilter.h"
 #include "platform/MenuMerge.h"
+#include "platform/ProgressWatch.h"
+#include "platform/QtDialogs.h"
 #include "platform/SessionEnd.h"
 #include "platform/SettingsFile.h"
 
@@ -375,6 +380,63 @@ class ErrorBoxTest : public QObject {
   }
 };
 
+class ProgressDialogTest : public QObject {
+  Q_OBJECT
+
+  static QProgressDialog* Shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->isVisible()) return d;
+    return nullptr;
+  }
+
+ private slots:
+  // The desktop's dialog: modal, with Cancel under an arrow among the busy cursor.
+  void qtDialogShowsTheShareAndTakesCancel() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QtDialogs dialogs;
+    auto progress = dialogs.ShowProgress(QStringLiteral("Tallymaker 1.0"), QStringLiteral("Working..."));
+    QProgressDialog* shown = Shown();
+    QVERIFY(shown);
+    QCOMPARE(shown->windowTitle(), QStringLiteral("Tallymaker 1.0"));
+    QCOMPARE(shown->labelText(), QStringLiteral("Working..."));
+    QCOMPARE(shown->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    QTest::qWait(50);
+    QVERIFY(progress->Update(0.25));
+    QCOMPARE(shown->value(), 250);
+    auto* cancel = shown->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    cancel->click();
+    QVERIFY(!progress->Update(0.5));
+    progress.reset();
+    QVERIFY(!Shown());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+  }
+
+  // Nothing shows while the work is younger than the delay; then the dialog takes every
+  // share.
+  void watchShowsTheDialogOnlyAfterTheDelay() {
+    tally::test::ShellFixture f;
+    Application().ProgressDelay = std::chrono::hours(1);
+    ProgressWatch young(QStringLiteral("Young"));
+    for (double done : {0.0, 0.5, 1.0}) QVERIFY(young.Continue(done));
+    QVERIFY(f.dialogs.AskedOf(tally::test::ScriptedDialogs::Kind::Progress).empty());
+
+    Application().ProgressDelay = std::chrono::milliseconds(0);
+    ProgressWatch watch(QStringLiteral("Working..."));
+    f.dialogs.AnswerProgress(1);
+    QVERIFY(watch.Continue(0.5));
+    QVERIFY(!watch.Continue(0.6));
+    const auto asked = f.dialogs.AskedOf(tally::test::ScriptedDialogs::Kind::Progress);
+    QCOMPARE(static_cast<int>(asked.size()), 1);
+    QCOMPARE(asked[0].caption, QStringLiteral("Tallymaker 1.0"));
+    QCOMPARE(asked[0].text, QStringLiteral("Working..."));
+    QCOMPARE(f.dialogs.ProgressUpdates(), std::size_t{2});
+  }
+};
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   DocumentCodecTest codec;
@@ -383,7 +445,9 @@ int main(int argc, char** argv) {
   FileDialogSettingsTest fileDialogs;
   ErrorBoxTest errorBox;
   SessionEndTest session;
-  return RunSuites(argc, argv, {&codec, &settings, &merge, &fileDialogs, &errorBox, &session});
+  ProgressDialogTest progress;
+  return RunSuites(argc, argv,
+                   {&codec, &settings, &merge, &fileDialogs, &errorBox, &session, &progress});
 }
 
 #include "platform_tests.moc"

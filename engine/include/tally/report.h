@@ -2,6 +2,7 @@
 // The text of the two reports, Calculate and Search for numeric, and writing them to
 // "results.txt". Inputs are plain values, so the windows and the command line share it.
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,10 +69,27 @@ class ReportFile final : public ReportSink {
   FileWriter writer_;
 };
 
+// Told now and then how far a report has come, and asked whether it may go on.
+class ReportProgress {
+ public:
+  virtual ~ReportProgress() = default;
+  // done: the share of the work done, from 0 to 1, never falling; 0 comes first. False
+  // stops the report with ReportCancelled, and a ReportFile that was taking its lines,
+  // never finished, leaves the old file as it was.
+  virtual bool Continue(double done) = 0;
+};
+
+// A report that its ReportProgress stopped.
+class ReportCancelled : public std::exception {
+ public:
+  const char* what() const noexcept override { return "The report was cancelled"; }
+};
+
 // Every word followed by its value, each line's total, then the document's total.
 // lines are whole source lines without their line breaks.
 void CalculateReport(const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
-                     std::string_view fileName, const RuleTable& table, ReportSink& sink);
+                     std::string_view fileName, const RuleTable& table, ReportSink& sink,
+                     ReportProgress* progress = nullptr);
 std::vector<std::string> CalculateReport(const std::vector<std::string_view>& lines,
                                          int32_t columnStart, bool html,
                                          std::string_view fileName, const RuleTable& table);
@@ -81,7 +99,8 @@ std::vector<std::string> CalculateReport(const std::vector<std::string_view>& li
 // keeps two hash-table entries per listed text, whatever the text's length.
 void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
                   std::string_view fileName, const RuleTable& table, int32_t target,
-                  const Collation& collation, ReportSink& sink);
+                  const Collation& collation, ReportSink& sink,
+                  ReportProgress* progress = nullptr);
 std::vector<std::string> SearchReport(const std::vector<std::string_view>& lines,
                                       int32_t columnStart, bool html,
                                       std::string_view fileName, const RuleTable& table,

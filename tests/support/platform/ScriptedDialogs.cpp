@@ -24,6 +24,7 @@ std::vector<ScriptedDialogs::Question> ScriptedDialogs::AskedOf(Kind kind) const
 void ScriptedDialogs::Reset() {
   answers_.clear();
   asked_.clear();
+  progressUpdates_ = 0;
 }
 
 void ScriptedDialogs::MessageBox(const QString& caption, const QString& text) {
@@ -68,6 +69,35 @@ bool ScriptedDialogs::PrintDialog(QPrinter& printer) {
 
 bool ScriptedDialogs::PrinterSetupDialog(QPrinter& printer) {
   return Choose(Take<SetupAnswer>({Kind::PrinterSetup, {}, {}, {}, {}, {}}), printer);
+}
+
+class ScriptedDialogs::Progress final : public ProgressDialog {
+ public:
+  Progress(ScriptedDialogs& dialogs, std::optional<std::size_t> cancelAfter)
+      : dialogs_(dialogs), cancelAfter_(cancelAfter) {
+    ++dialogs_.openProgress_;
+  }
+  ~Progress() override { --dialogs_.openProgress_; }
+  bool Update(double) override {
+    ++dialogs_.progressUpdates_;
+    return !cancelAfter_ || updates_++ < *cancelAfter_;
+  }
+
+ private:
+  ScriptedDialogs& dialogs_;
+  std::optional<std::size_t> cancelAfter_;
+  std::size_t updates_ = 0;
+};
+
+std::unique_ptr<ProgressDialog> ScriptedDialogs::ShowProgress(const QString& caption,
+                                                              const QString& text) {
+  asked_.push_back({Kind::Progress, caption, text, {}, {}, {}});
+  std::optional<std::size_t> cancelAfter;
+  if (!answers_.empty() && std::holds_alternative<ProgressAnswer>(answers_.front())) {
+    cancelAfter = std::get<ProgressAnswer>(answers_.front()).cancelAfterUpdates;
+    answers_.pop_front();
+  }
+  return std::make_unique<Progress>(*this, cancelAfter);
 }
 
 }  // namespace tally::platform

@@ -15,12 +15,12 @@ namespace tally::platform {
 
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { Message, Error, Confirm, Input, File, Font, Print, PrinterSetup };
+  enum class Kind { Message, Error, Confirm, Input, File, Font, Print, PrinterSetup, Progress };
 
   struct Question {
     Kind kind;
     QString caption;
-    QString text;               // message, question, prompt, or the file name proposed
+    QString text;               // message, question, prompt, progress text, or the file name proposed
     QString value;              // Input: the value offered
     FileDialogRequest request;  // File only
     QFont font;                 // Font: the font offered
@@ -42,7 +42,17 @@ class ScriptedDialogs : public Dialogs {
     answers_.emplace_back(SetupAnswer{std::move(choice)});
   }
 
+  // Cancel in the next progress dialog once it has taken that many updates (0: at its
+  // first). Whether a progress dialog shows depends on how long the work runs, so one
+  // with no such answer next in line takes none and is never cancelled.
+  void AnswerProgress(std::size_t cancelAfterUpdates) {
+    answers_.emplace_back(ProgressAnswer{cancelAfterUpdates});
+  }
+
   const std::vector<Question>& Asked() const { return asked_; }
+  // Updates that every progress dialog shown so far has taken, and how many are open.
+  std::size_t ProgressUpdates() const { return progressUpdates_; }
+  int OpenProgressDialogs() const { return openProgress_; }
   std::vector<Question> AskedOf(Kind kind) const;
   std::size_t Unused() const { return answers_.size(); }
   void Reset();
@@ -55,6 +65,8 @@ class ScriptedDialogs : public Dialogs {
   std::optional<QFont> ChooseFont(const QFont& font) override;
   bool PrintDialog(QPrinter& printer) override;
   bool PrinterSetupDialog(QPrinter& printer) override;
+  std::unique_ptr<ProgressDialog> ShowProgress(const QString& caption,
+                                               const QString& text) override;
 
  protected:
   std::optional<QString> ExecuteFileDialog(const FileDialogRequest& request) override;
@@ -75,14 +87,20 @@ class ScriptedDialogs : public Dialogs {
   struct SetupAnswer {
     std::optional<PrinterChoice> choice;
   };
-  using Answer =
-      std::variant<ConfirmAnswer, InputAnswer, FileAnswer, FontAnswer, PrintAnswer, SetupAnswer>;
+  struct ProgressAnswer {
+    std::size_t cancelAfterUpdates;
+  };
+  using Answer = std::variant<ConfirmAnswer, InputAnswer, FileAnswer, FontAnswer, PrintAnswer,
+                              SetupAnswer, ProgressAnswer>;
+  class Progress;
 
   template <class T>
   T Take(const Question& question);
 
   std::deque<Answer> answers_;
   std::vector<Question> asked_;
+  std::size_t progressUpdates_ = 0;
+  int openProgress_ = 0;
 };
 
 }  // namespace tally::platform
