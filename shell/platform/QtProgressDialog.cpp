@@ -18,6 +18,8 @@ QtProgressDialog::QtProgressDialog(const QString& caption, const QString& text)
   dialog_.setMinimumDuration(0);
   dialog_.setAutoClose(false);
   dialog_.setAutoReset(false);
+  // Wide enough for the caption in the window manager's title bar.
+  dialog_.setMinimumWidth(320);
   // The busy cursor of the command would stand over the Cancel button too.
   QApplication::setOverrideCursor(Qt::ArrowCursor);
   dialog_.show();

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server: a Search for numeric whose listing would run
+# for a long time shows its progress dialog after a second; Escape cancels it, the old
+# "results.txt" stays as it was, nothing else is left in the folder, and File, Exit then
+# ends the program without asking anything.
+# Usage: report_cancel.sh <path of the tallymaker binary>
+set -euo pipefail
+
+binary="$(readlink -f "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/x_session.sh"
+start_x
+
+start_window_manager
+mkdir "$work/doc"
+cp "$binary" "$work/tallymaker"
+printf 'a=1\r\n' >"$work/doc/rules.txt"
+# 100,000 words "a": every start up to the middle has a run of 50,000 words, all listed
+# as the same text, so the listing alone costs some 10^10 byte operations.
+for _ in $(seq 10000); do echo "a a a a a a a a a a"; done >"$work/doc/long.txt"
+printf 'old report\r\n' >"$work/doc/results.txt"
+(cd "$work/doc" && exec ../tallymaker) >"$work/app.log" 2>&1 &
+app=$!
+
+frame="$(wait_window '^Tallymaker 1\.1$')"
+[ -n "$frame" ] || fail "no window titled 'Tallymaker 1.1'"
+xdotool windowactivate --sync "$frame"
+open_document "$work/doc/long.txt"
+
+box="$(menu_dialog a s '^Input Box$')"
+[ -n "$box" ] || exit 1
+xdotool windowactivate --sync "$box"
+# The field offers "93", selected: typing replaces it.
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 50000
+xdotool key Return
+wait_window_gone '^Input Box$' || fail "the input box stayed"
+
+# The progress dialog's caption is the application title.
+progress="$(wait_window '^Tallymaker 1\.0$' 20)"
+[ -n "$progress" ] || fail "no progress dialog"
+# The key goes to the focused window (the dialog, which is modal): a key sent to the
+# dialog's own window could find it gone between press and release.
+xdotool windowactivate --sync "$progress" 2>/dev/null || true
+xdotool key Escape
+wait_window_gone '^Tallymaker 1\.0$' || fail "the progress dialog stayed after Escape"
+
+[ "$(hex "$work/doc/results.txt")" = "$(printf 'old report\r\n' | hex)" ] ||
+  fail "results.txt changed: $(head -c 100 "$work/doc/results.txt")"
+files="$(ls -A "$work/doc" | tr '\n' ' ')"
+[ "$files" = "long.txt results.txt rules.txt " ] || fail "the folder holds: $files"
+
+# No result window and nothing edited: Exit asks nothing.
+xdotool key --clearmodifiers alt+f
+wait_menu_key x
+status=0
+wait_exit "$app" || status=$?
+app=""
+[ "$status" -eq 0 ] || fail "the program did not end cleanly after File, Exit (status $status)"
+
+echo "PASS: Escape cancelled the report and kept results.txt"
