@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building, running and testing need, and any further
+# packages named as arguments (scripts/screenshots.sh adds its own).
 # Only missing packages are installed; apt-get update runs only when something is missing.
+# TALLYMAKER_SKIP_DEPS=1 installs nothing: for machines that are not Debian, or that have
+# the tools already.
 set -euo pipefail
+
+case "${TALLYMAKER_SKIP_DEPS:-0}" in
+  0 | "") ;;
+  *) exit 0 ;;
+esac
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config
@@ -10,6 +18,7 @@ PACKAGES=(
   librsvg2-bin help2man desktop-file-utils
   xvfb xauth xdotool openbox x11-utils
   poppler-utils
+  "$@"
 )
 
 missing=()

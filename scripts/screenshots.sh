@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Makes the README's pictures again: the real program under a virtual X server, driven
+# with xdotool and photographed with ImageMagick. Writes docs/frame.png,
+# docs/selection.png, docs/calculate.png and docs/search.png (each the frame window).
+# Usage: scripts/screenshots.sh [tallymaker binary]   (default: build/shell/tallymaker,
+# built first when missing)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh" imagemagick
+
+binary="${1:-$root/build/shell/tallymaker}"
+[ -x "$binary" ] || "$root/scripts/build.sh"
+binary="$(readlink -f "$binary")"
+out="$root/docs"
+
+. "$root/tests/e2e/x_session.sh"
+start_x
+start_window_manager
+
+# A copy of its own, so that the settings file lands in the session's folder.
+cp "$binary" "$work/tallymaker"
+cp "$root/examples/rules/english-ordinal.txt" "$work/rules.txt"
+cat >"$work/sample.txt" <<'EOF'
+Every letter has a number: a is one, b is two, and so on up to z.
+A word is worth the sum of its letters, a line the sum of its words.
+The rules file can give any run of letters a value of its own.
+Select some text, and the caption shows what it is worth.
+EOF
+(cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
+app=$!
+
+frame="$(wait_window '^Tallymaker 1\.1$')"
+[ -n "$frame" ] || fail "no window titled 'Tallymaker 1.1'"
+xdotool windowsize --sync "$frame" 1000 560
+xdotool windowmove --sync "$frame" 40 40
+xdotool windowactivate --sync "$frame"
+
+# The frame with its title bar and border, as the window manager draws them.
+shoot() {
+  local x y width height left right top bottom
+  x="$(xwininfo -id "$frame" | sed -n 's/.*Absolute upper-left X: *//p')"
+  y="$(xwininfo -id "$frame" | sed -n 's/.*Absolute upper-left Y: *//p')"
+  width="$(xwininfo -id "$frame" | sed -n 's/.*Width: *//p')"
+  height="$(xwininfo -id "$frame" | sed -n 's/.*Height: *//p')"
+  read -r left right top bottom < <(xprop -id "$frame" _NET_FRAME_EXTENTS |
+    sed 's/.*= *//; s/,/ /g')
+  # Let the last repaint reach the screen.
+  sleep 0.5
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" \
+    -crop "$((width + left + right))x$((height + top + bottom))+$((x - left))+$((y - top))" \
+    +repage -strip -define png:exclude-chunks=date,time -colors 256 "PNG8:$out/$1.png"
+  echo "wrote docs/$1.png"
+}
+
+# Waits for a report command to write results.txt and for its window to show.
+wait_report() {
+  wait_file "$work/results.txt" 20 || fail "no results.txt"
+  sleep 1
+}
+
+open_document "$work/sample.txt"
+sleep 1
+# The document with the Enumeration menu open: Alt+E opens Edit, two menus before it.
+xdotool key --clearmodifiers alt+e
+wait_menu || fail "the Edit menu did not open"
+xdotool key Right Right
+shoot frame
+xdotool key Escape Escape
+
+# The second line selected: the caption shows its value.
+xdotool key --clearmodifiers ctrl+Home Down shift+End
+shoot selection
+
+xdotool key --clearmodifiers ctrl+e
+wait_report
+shoot calculate
+
+# The report window closed (File, Close), Search runs in the document's window again.
+xdotool key --clearmodifiers alt+f
+wait_menu_key c
+rm "$work/results.txt"
+menu_dialog a s '^Input Box$' >/dev/null
+xdotool type --delay 20 74
+xdotool key Return
+wait_report
+shoot search
+
+# Nothing was edited: Exit asks nothing.
+xdotool key --clearmodifiers alt+f
+wait_menu_key x
+wait_exit "$app" || fail "the program did not end after File, Exit"
+app=""
