@@ -87,7 +87,4 @@ wait_report
 shoot search
 
 # Nothing was edited: Exit asks nothing.
-xdotool key --clearmodifiers alt+f
-wait_menu_key x
-wait_exit "$app" || fail "the program did not end after File, Exit"
-app=""
+exit_program

@@ -40,11 +40,6 @@ done
 [ "$actual" = "$expected" ] || fail "results.txt holds$actual, expected$expected"
 
 # Nothing was edited, so Exit asks nothing.
-xdotool key --clearmodifiers alt+f
-wait_menu_key x
-status=0
-wait_exit "$app" || status=$?
-app=""
-[ "$status" -eq 0 ] || fail "the program did not end cleanly after File, Exit (status $status)"
+exit_program
 
 echo "PASS: Ctrl+E wrote the Calculate report"

@@ -51,11 +51,6 @@ files="$(ls -A "$work/doc" | tr '\n' ' ')"
 [ "$files" = "long.txt results.txt rules.txt " ] || fail "the folder holds: $files"
 
 # No result window and nothing edited: Exit asks nothing.
-xdotool key --clearmodifiers alt+f
-wait_menu_key x
-status=0
-wait_exit "$app" || status=$?
-app=""
-[ "$status" -eq 0 ] || fail "the program did not end cleanly after File, Exit (status $status)"
+exit_program
 
 echo "PASS: Escape cancelled the report and kept results.txt"

@@ -136,5 +136,15 @@ wait_exit() {
   return "$status"
 }
 
+# Leaves through File, Exit and checks that the program ends cleanly, asking nothing.
+exit_program() {
+  xdotool key --clearmodifiers alt+f
+  wait_menu_key x
+  local status=0
+  wait_exit "$app" || status=$?
+  app=""
+  [ "$status" -eq 0 ] || fail "the program did not end cleanly after File, Exit (status $status)"
+}
+
 # Hex dump of a file's bytes, or of standard input.
 hex() { od -An -tx1 -v "$@" | tr -s ' \n' ' '; }

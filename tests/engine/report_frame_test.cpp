@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
-
 #include "tally/collation.h"
 #include "tally/error.h"
 #include "tally/report.h"
@@ -116,9 +114,7 @@ TEST(ReportFrame, AFailedReportLeavesTheOldResultsWhole) {
                                  Collation(TextEncoding::Utf8, "")),
                Error);
   EXPECT_EQ(testing::ReadFile("results.txt"), "old");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(testing::EntryCount(), 1);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Reports tell their progress and stop when told to, leaving the old results file whole.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "tally/collation.h"
@@ -100,9 +99,7 @@ TEST(ReportProgress, ACancelStopsTheReportAndKeepsTheOldResults) {
         EXPECT_THROW(report(file, &again), ReportCancelled);
       }
       EXPECT_EQ(testing::ReadFile("results.txt"), "old");
-      EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
-                              std::filesystem::directory_iterator()),
-                1);
+      EXPECT_EQ(testing::EntryCount(), 1);
     }
   }
 }

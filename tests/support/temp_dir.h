@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@ class TempCurrentDir {
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// How many entries the folder holds: a writer's temporary file left behind shows here.
+inline std::ptrdiff_t EntryCount(const std::filesystem::path& folder = ".") {
+  return std::distance(std::filesystem::directory_iterator(folder),
+                       std::filesystem::directory_iterator());
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {
