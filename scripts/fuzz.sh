@@ -33,10 +33,13 @@ cmake --build "$build" --target fuzzers
 run() {
   local name="$1"
   shift
+  # Search is checked against the literal walk from every start, which is quadratic.
+  local max_len=4096
+  [ "$name" = search ] && max_len=1024
   mkdir -p "$build/corpus/$name" "$build/findings"
   echo "== $name"
-  "$build/tests/fuzz/fuzz_$name" -dict="$root/tests/fuzz/$name.dict" -max_len=4096 \
-    -runs=10000000 -max_total_time=900 -print_final_stats=1 \
+  "$build/tests/fuzz/fuzz_$name" -dict="$root/tests/fuzz/$name.dict" -max_len="$max_len" \
+    -runs=10000000 -max_total_time=900 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$build/findings/$name-" "$@" \
     "$build/corpus/$name" "$root/tests/fuzz/corpus/$name"
 }

@@ -10,6 +10,7 @@ PACKAGES=(
   librsvg2-bin help2man desktop-file-utils
   xvfb xauth xdotool openbox x11-utils
   poppler-utils
+  clang libclang-rt-14-dev libfuzzer-14-dev
 )
 
 missing=()

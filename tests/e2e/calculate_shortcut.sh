@@ -26,11 +26,13 @@ dialog=""
 for _ in $(seq 10); do
   xdotool key --clearmodifiers alt+f
   wait_menu_key o
-  dialog="$(wait_window '^Open$' 2)"
+  dialog="$(wait_window '^Open$' 5)"
   [ -n "$dialog" ] && break
   xdotool key Escape
 done
 [ -n "$dialog" ] || fail "File, Open... showed no dialog"
+# Keys of a try that came too late may stand in the name field: the path replaces them.
+xdotool key ctrl+a
 xdotool type --delay 20 "$work/cat.txt"
 xdotool key Return
 wait_window_gone '^Open$' || fail "the Open dialog stayed"

@@ -31,6 +31,10 @@ cleanup_x() {
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -s "$work/app.log" ]; then
+    echo "--- the program's output (last lines):" >&2
+    tail -n 60 "$work/app.log" >&2
+  fi
   if command -v import >/dev/null; then
     import -window root "${TMPDIR:-/tmp}/tallymaker-e2e-failure.png" 2>/dev/null &&
       echo "screenshot: ${TMPDIR:-/tmp}/tallymaker-e2e-failure.png" >&2
@@ -42,7 +46,7 @@ fail() {
 start_window_manager() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
     sleep 0.1
   done

@@ -53,6 +53,8 @@ void CheckFinders(const std::vector<int32_t>& values, int32_t target, std::strin
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const auto pieces = tally::fuzz::Pieces(data, size, 4);
   const std::string_view document = pieces[3];
+  // The literal walk is quadratic; small documents find the faults just as well.
+  if (document.size() > 2048) return 0;
   const int32_t target = tally::ParseIntegerOr(pieces[1], 0);
   const int32_t columnStart = tally::ColumnStartFromEntry(pieces[2]);
 
