@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "literal_reference.h"
@@ -33,6 +34,23 @@ void CheckText(const tally::RuleTable& table, const tally::RuleMatcher& compact,
         "the dense trie equals the literal walk", text);
 }
 
+// A table made by hand from the lines as they stand: keys neither ordered nor lower-cased
+// (a key with A-Z never matches), value texts unchecked (one that does not conform fails
+// when its key matches).
+void CheckHandMadeTable(std::string_view rules, std::string_view text) {
+  std::vector<std::string> keys, values;
+  for (std::string_view line : tally::SplitRuleLines(rules)) {
+    const auto eq = line.find('=');
+    keys.emplace_back(eq == std::string_view::npos ? std::string_view{} : line.substr(0, eq));
+    values.emplace_back(eq == std::string_view::npos ? line : line.substr(eq + 1));
+  }
+  const tally::RuleTable table(keys, values);
+  const auto literal =
+      Capture([&] { return tally::reference::LiteralTextValue(text, keys, values); });
+  Check(Capture([&] { return tally::TextValue(text, table); }) == literal,
+        "a table made by hand follows its own order", text);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -44,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   CheckText(table, compact, dense, pieces[1]);
   // The rules file holds every key, so its own bytes are a text full of matches.
   CheckText(table, compact, dense, pieces[0]);
+  CheckHandMadeTable(pieces[0], pieces[1]);
   return 0;
 }
