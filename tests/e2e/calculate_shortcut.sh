@@ -21,21 +21,7 @@ frame="$(wait_window '^Tallymaker 1\.1$')"
 [ -n "$frame" ] || fail "no window titled 'Tallymaker 1.1'"
 xdotool windowactivate --sync "$frame"
 
-# The item's key may come before the menu has opened: try again until the dialog shows.
-dialog=""
-for _ in $(seq 10); do
-  xdotool key --clearmodifiers alt+f
-  wait_menu_key o
-  dialog="$(wait_window '^Open$' 5)"
-  [ -n "$dialog" ] && break
-  xdotool key Escape
-done
-[ -n "$dialog" ] || fail "File, Open... showed no dialog"
-# Keys of a try that came too late may stand in the name field: the path replaces them.
-xdotool key ctrl+a
-xdotool type --delay 20 "$work/cat.txt"
-xdotool key Return
-wait_window_gone '^Open$' || fail "the Open dialog stayed"
+open_document "$work/cat.txt"
 
 # Until the document window has taken the keyboard, Ctrl+E reaches nothing.
 for _ in $(seq 20); do
@@ -54,11 +40,6 @@ done
 [ "$actual" = "$expected" ] || fail "results.txt holds$actual, expected$expected"
 
 # Nothing was edited, so Exit asks nothing.
-xdotool key --clearmodifiers alt+f
-wait_menu_key x
-status=0
-wait_exit "$app" || status=$?
-app=""
-[ "$status" -eq 0 ] || fail "the program did not end cleanly after File, Exit (status $status)"
+exit_program
 
 echo "PASS: Ctrl+E wrote the Calculate report"

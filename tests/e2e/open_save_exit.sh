@@ -17,24 +17,10 @@ wait_bytes() {
   local expected
   expected="$(printf "$2" | hex)"
   for _ in $(seq 100); do
-    [ "$(hex <"$1" 2>/dev/null)" = "$expected" ] && return 0
+    [ "$(hex "$1" 2>/dev/null)" = "$expected" ] && return 0
     sleep 0.1
   done
   return 1
-}
-
-# Opens File with its access key and chooses the item of access key $1 until a dialog
-# titled $2 shows (the key may come before the menu has opened); prints the dialog's id.
-file_menu_dialog() {
-  local dialog=""
-  for _ in $(seq 10); do
-    xdotool key --clearmodifiers alt+f
-    wait_menu_key "$1"
-    dialog="$(wait_window "^$2\$" 5)"
-    [ -n "$dialog" ] && break
-    xdotool key Escape
-  done
-  echo "$dialog"
 }
 
 # The settings file lies beside the executable, so the program runs from a copy.
@@ -54,26 +40,20 @@ frame="$(wait_window '^Tallymaker 1\.1$')"
 [ -n "$frame" ] || fail "no window titled 'Tallymaker 1.1'"
 xdotool windowactivate --sync "$frame"
 
-[ -n "$(file_menu_dialog o Open)" ] || fail "File, Open... showed no dialog"
-# Keys of a try that came too late may stand in the name field: the path replaces them.
-xdotool key ctrl+a
-xdotool type --delay 20 "$work/doc.txt"
-xdotool key Return
-wait_window_gone '^Open$' || fail "the Open dialog stayed"
+open_document "$work/doc.txt"
 
-[ -n "$(file_menu_dialog a 'Save As')" ] ||
-  fail "File, Save as... showed no dialog (was the document opened?)"
+menu_dialog f a '^Save As$' >/dev/null
 xdotool key ctrl+a
 xdotool type --delay 20 "$work/copy.txt"
 xdotool key Return
 wait_file "$work/copy.txt" || fail "Save as wrote no file"
 wait_bytes "$work/copy.txt" 'first line\r\nsecond line\r\n\xe9t\xe9\r\nApple\r\nbanana' ||
-  fail "copy.txt holds $(hex <"$work/copy.txt") after Save as"
+  fail "copy.txt holds $(hex "$work/copy.txt") after Save as"
 wait_window_gone '^Save As$' || fail "the Save As dialog stayed"
 
 # Select all by its shortcut, then Edit, Sort selection: File by its access key, the next
-# menu along is Edit ("&Edit" shares its key with "&Enumeration"). Then File, Save; the
-# program is asked again until the file holds the sorted lines.
+# menu along is Edit ("&Edit" shares its key with "&Enumeration"). Then File, Save, again
+# until the file holds the sorted lines (a key may come before its menu has opened).
 sorted='Apple\r\nbanana\r\n\xe9t\xe9\r\nfirst line\r\nsecond line\r\n'
 xdotool key --clearmodifiers ctrl+a
 xdotool key --clearmodifiers alt+f
@@ -85,17 +65,11 @@ for _ in $(seq 10); do
   wait_bytes "$work/copy.txt" "$sorted" && break
 done
 wait_bytes "$work/copy.txt" "$sorted" ||
-  fail "after Select all, Sort selection and Save, copy.txt holds $(hex <"$work/copy.txt")"
+  fail "after Select all, Sort selection and Save, copy.txt holds $(hex "$work/copy.txt")"
 
-xdotool key --clearmodifiers alt+f
-wait_menu_key x
-status=0
-wait_exit "$app" || status=$?
-app=""
-[ "$status" -eq 0 ] || fail "File, Exit did not end the program cleanly (status $status)"
+exit_program
 
-wait_bytes "$work/copy.txt" "$sorted" || fail "copy.txt changed after Exit: $(hex <"$work/copy.txt")"
-
+wait_bytes "$work/copy.txt" "$sorted" || fail "copy.txt changed after Exit: $(hex "$work/copy.txt")"
 settings="$(hex "$work/tallymaker.INI" 2>/dev/null || true)"
 expected="$(printf '[Font]\r\nName=Arial\r\n' | hex)"
 [ "$settings" = "$expected" ] || fail "tallymaker.INI holds$settings, expected$expected"

@@ -42,15 +42,20 @@ fail() {
   exit 1
 }
 
-# Keyboard input reaches the program only through a window manager.
+# Keyboard input reaches the program only through a window manager. Now and then the
+# first connection to a fresh server is refused; a window manager that gave up so is
+# started again.
 start_window_manager() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm=$!
-  for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    sleep 0.1
+  for _ in $(seq 5); do
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+      kill -0 "$wm" 2>/dev/null || break
+      sleep 0.1
+    done
   done
-  fail "no window manager"
+  fail "no window manager: $(tail -n 3 "$work/openbox.log")"
 }
 
 # Waits up to $2 seconds (default 20) for a top-level window whose title matches the
@@ -59,19 +64,51 @@ wait_window() {
   timeout "${2:-20}" xdotool search --sync --name "$1" 2>/dev/null | head -1 || true
 }
 
-# Presses the access key $1 of a menu that was just asked to open, once a pop-up menu
-# window is mapped (or after two seconds).
-wait_menu_key() {
+# Waits until a pop-up menu window of the program is mapped (at most two seconds).
+wait_menu() {
   local id types
   for _ in $(seq 20); do
     types=""
     for id in $(xdotool search --onlyvisible --classname "tallymaker" 2>/dev/null || true); do
       types+="$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null || true)"
     done
-    case "$types" in *_MENU*) break ;; esac
+    case "$types" in *_MENU*) return 0 ;; esac
     sleep 0.1
   done
+  return 1
+}
+
+# Presses the access key $1 of a menu that was just asked to open, once a pop-up menu
+# window is mapped (or after two seconds).
+wait_menu_key() {
+  wait_menu || true
   xdotool key "$1"
+}
+
+# Opens the menu with Alt+$1 and presses the access key $2 of an item, until a top-level
+# window whose title matches $3 shows (the keys may come before the menu has opened);
+# prints the window's id.
+menu_dialog() {
+  local dialog=""
+  for _ in $(seq 10); do
+    xdotool key --clearmodifiers "alt+$1"
+    wait_menu_key "$2"
+    dialog="$(wait_window "$3" 5)"
+    [ -n "$dialog" ] && break
+    xdotool key Escape
+  done
+  [ -n "$dialog" ] || fail "no window titled $3 after Alt+$1, $2"
+  echo "$dialog"
+}
+
+# Opens the file $1 through File, Open... of the active window. Keys of a try that came too
+# late may stand in the name field: the path is typed over them.
+open_document() {
+  menu_dialog f o '^Open$' >/dev/null
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  wait_window_gone '^Open$' || fail "the Open dialog stayed"
 }
 
 # Waits up to 20 seconds until no top-level window's title matches $1.
@@ -103,6 +140,16 @@ wait_exit() {
   local status=0
   wait "$1" || status=$?
   return "$status"
+}
+
+# Leaves through File, Exit and checks that the program ends cleanly, asking nothing.
+exit_program() {
+  xdotool key --clearmodifiers alt+f
+  wait_menu_key x
+  local status=0
+  wait_exit "$app" || status=$?
+  app=""
+  [ "$status" -eq 0 ] || fail "the program did not end cleanly after File, Exit (status $status)"
 }
 
 # Hex dump of a file's bytes, or of standard input.
