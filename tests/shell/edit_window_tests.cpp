@@ -120,6 +120,8 @@ class EditWindowTest : public QObject {
                                                     << QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c") << true;
     QTest::newRow("U+2029 bytes stay") << QByteArray("x\xe2\x80\xa9y") << QByteArray("x\xe2\x80\xa9y")
                                        << false;
+    QTest::newRow("byte-order marks") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a\r\n")
+                                      << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a\r\n") << true;
     QTest::newRow("empty") << QByteArray() << QByteArray() << true;
   }
   void roundTripsKeepEveryByte() {
