@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "line_breaks.h"
 #include "platform/DocumentCodec.h"
 #include "tally/encoding.h"
 
@@ -17,19 +18,7 @@ using tally::TextEncoding;
 using tally::fuzz::Check;
 using tally::platform::DecodeDocument;
 using tally::platform::EncodeDocument;
-
-std::string CrLfBreaks(std::string_view bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      out += "\r\n";
-    } else {
-      out += bytes[i];
-    }
-  }
-  return out;
-}
+using tally::testing::CrLfBreaks;
 
 // The editor's text as a file would give it back: paragraph breaks as '\n', and for
 // UTF-8 a lone surrogate as U+FFFD.
@@ -87,8 +76,8 @@ void CheckEditorText(std::string_view bytes) {
   for (unsigned char b : windows1252)
     read += QChar(static_cast<char16_t>(tally::Windows1252ToUnicode(b)));
   read.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  Check(read == AsRead(representable, TextEncoding::Windows1252),
-        "Windows-1252 text reads back", bytes);
+  Check(read == AsRead(representable, TextEncoding::Windows1252), "Windows-1252 text reads back",
+        bytes);
 }
 
 }  // namespace

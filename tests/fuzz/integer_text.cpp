@@ -1,4 +1,6 @@
 // The integer-text rule: what conforms, the value it gives, and its decimal text read back.
+#include "tally/integer_text.h"
+
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -7,7 +9,6 @@
 
 #include "fuzz_check.h"
 #include "tally/error.h"
-#include "tally/integer_text.h"
 #include "tally/report.h"
 
 namespace {
@@ -59,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(!value, "ParseInteger fails only on a text that does not conform", text);
     // what() ends at a NUL of the text.
     const std::string message = tally::FormatMessage(tally::kNotValidInteger, text);
-    Check(e.what() == message.substr(0, message.find('\0')), "ParseInteger names the text",
-          text);
+    Check(e.what() == message.substr(0, message.find('\0')), "ParseInteger names the text", text);
   }
   Check(tally::ColumnStartFromEntry(text) == tally::WrapAdd(value.value_or(0), 1),
         "an Ignore Columns entry gives its value plus one", text);

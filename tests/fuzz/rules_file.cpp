@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "line_breaks.h"
 #include "literal_reference.h"
 #include "tally/integer_text.h"
 #include "tally/rule_table.h"
@@ -14,23 +15,18 @@ namespace {
 
 using tally::fuzz::Check;
 
-// The text up to its first NUL, with CR LF and lone CRs made LF, cut at every LF; a break
-// at the very end gives no empty line after it.
+// The text up to its first NUL, cut at every line break; a break at the very end gives no
+// empty line after it.
 std::vector<std::string> ExpectedLines(std::string_view bytes) {
-  const std::string_view text = bytes.substr(0, bytes.find('\0'));
-  std::string unified;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    unified += text[i] == '\r' ? '\n' : text[i];
-  }
+  const std::string text = tally::testing::CrLfBreaks(bytes.substr(0, bytes.find('\0')));
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t lf = unified.find('\n'); lf != std::string::npos;
-       lf = unified.find('\n', start)) {
-    lines.push_back(unified.substr(start, lf - start));
-    start = lf + 1;
+  for (std::size_t end = text.find("\r\n"); end != std::string::npos;
+       end = text.find("\r\n", start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
   }
-  if (start < unified.size()) lines.push_back(unified.substr(start));
+  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
 
@@ -60,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::vector<std::string> keys, values;
   for (const std::string& line : Ordered(lines)) {
     const auto eq = line.find('=');
-    keys.push_back(tally::LowerCase(eq == std::string::npos ? std::string_view{}
-                                                            : std::string_view(line).substr(0, eq)));
+    keys.push_back(tally::LowerCase(
+        eq == std::string::npos ? std::string_view{} : std::string_view(line).substr(0, eq)));
     values.push_back(tally::DecimalText(tally::ParseIntegerOr(
         eq == std::string::npos ? std::string_view(line) : std::string_view(line).substr(eq + 1),
         0)));

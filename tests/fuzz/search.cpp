@@ -3,6 +3,8 @@
 // Input: a rules file, NUL, the target as typed, NUL, the Ignore Columns entry, NUL, the
 // document. The document's bytes are also read as 32-bit values for the run finders,
 // which reach wrap-around far more often that way.
+#include "tally/search.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,7 +19,6 @@
 #include "tally/integer_text.h"
 #include "tally/report.h"
 #include "tally/rule_table.h"
-#include "tally/search.h"
 #include "tally/text_lines.h"
 
 namespace {
@@ -70,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                                    table.RuleKeys(), table.RuleValues(), target,
                                                    collation);
     });
-    Check(fast == literal, html ? "the HTML report equals the literal search"
-                                : "the plain report equals the literal search",
+    Check(fast == literal,
+          html ? "the HTML report equals the literal search"
+               : "the plain report equals the literal search",
           std::string_view(reinterpret_cast<const char*>(data), size));
   }
 

@@ -11,6 +11,7 @@
 #include "fuzz_check.h"
 #include "platform/SettingsFile.h"
 #include "tally/error.h"
+#include "tally/integer_text.h"
 
 namespace {
 
@@ -26,15 +27,6 @@ std::string Name(std::string_view raw, std::string_view fallback) {
   const auto first = name.find_first_not_of(' ');
   if (first == std::string::npos) return std::string(fallback);
   return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
 }
 
 // Candidate section and key names found in the text: "[name]" lines and the text before
@@ -76,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view text = pieces[0], value = pieces[1];
   const auto eq = pieces[2].find('=');
   const std::string section = Name(pieces[2].substr(0, eq), "Font");
-  const std::string key = Name(eq == std::string_view::npos ? "" : pieces[2].substr(eq + 1), "Name");
+  const std::string key =
+      Name(eq == std::string_view::npos ? "" : pieces[2].substr(eq + 1), "Name");
   const std::string input(reinterpret_cast<const char*>(data), size);
 
   if (value.find_first_of("\r\n") != std::string_view::npos) {
@@ -95,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Check(Replaced(text, written).find_first_of("\r\n") == std::string_view::npos,
         "the write replaces at most one line, all others stay", input);
   for (const auto& [s, k] : Probes(text)) {
-    if (SameName(s, section) && SameName(k, key)) continue;
+    using tally::LowerCase;
+    if (LowerCase(s) == LowerCase(section) && LowerCase(k) == LowerCase(key)) continue;
     Check(ProfileValue(written, s, k, "\x01 fallback") == ProfileValue(text, s, k, "\x01 fallback"),
           "every other key reads as before", input);
   }

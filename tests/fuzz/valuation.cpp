@@ -24,8 +24,9 @@ constexpr tally::MatcherLimits kDenseOnly{SIZE_MAX, SIZE_MAX, 0};
 
 void CheckText(const tally::RuleTable& table, const tally::RuleMatcher& compact,
                const tally::RuleMatcher& dense, std::string_view text) {
-  const auto literal = Capture(
-      [&] { return tally::reference::LiteralTextValue(text, table.RuleKeys(), table.RuleValues()); });
+  const auto literal = Capture([&] {
+    return tally::reference::LiteralTextValue(text, table.RuleKeys(), table.RuleValues());
+  });
   Check(Capture([&] { return tally::TextValue(text, table); }) == literal,
         "TextValue equals the literal walk", text);
   Check(Capture([&] { return compact.Value(text); }) == literal,

@@ -1,11 +1,12 @@
 // The three word-splitting rules: the comma-list rule and the word lists of Calculate and
 // Search, against the word views that the reports use and against what the rules imply.
+#include "tally/word_split.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_check.h"
-#include "tally/word_split.h"
 #include "tally/word_views.h"
 
 namespace {
@@ -48,7 +49,8 @@ void CheckCommaList(std::string_view text) {
   if (upToNul.find('"') != std::string_view::npos) return;
   // Without quotes, blanks and commas only ever end items.
   std::vector<std::string> runs;
-  AppendRuns(upToNul, [](unsigned char c) { return Blank(c) || c == ','; }, runs);
+  AppendRuns(
+      upToNul, [](unsigned char c) { return Blank(c) || c == ','; }, runs);
   Check(NonEmpty(items) == runs, "comma list: the items are the runs between blanks and commas",
         text);
 }
@@ -60,7 +62,8 @@ void CheckLineWords(std::string_view part) {
   Check(viewed == words, "line words: the views give SplitLineWords", part);
   if (UpToNul(part).find('"') == std::string_view::npos) {
     std::vector<std::string> runs;
-    AppendRuns(UpToNul(part), [](unsigned char c) { return Blank(c) || c == ','; }, runs);
+    AppendRuns(
+        UpToNul(part), [](unsigned char c) { return Blank(c) || c == ','; }, runs);
     Check(NonEmpty(words) == runs, "line words: spaces and commas separate", part);
   }
 }
@@ -68,18 +71,19 @@ void CheckLineWords(std::string_view part) {
 void CheckDocumentWords(std::string_view text) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
-  for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n', start)) {
+  for (std::size_t lf = text.find('\n'); lf != std::string_view::npos;
+       lf = text.find('\n', start)) {
     parts.push_back(text.substr(start, lf - start));
     start = lf + 1;
   }
   parts.push_back(text.substr(start));
 
   const std::vector<std::string> words = tally::SplitDocumentWords(parts);
-  Check(!words.empty() && words.front().empty(), "document words begin with an empty item",
-        text);
+  Check(!words.empty() && words.front().empty(), "document words begin with an empty item", text);
   std::vector<std::string> runs;
   for (std::string_view part : parts)
-    AppendRuns(UpToNul(part), [](unsigned char c) { return Blank(c) || Separator(c); }, runs);
+    AppendRuns(
+        UpToNul(part), [](unsigned char c) { return Blank(c) || Separator(c); }, runs);
   Check(NonEmpty(words) == runs,
         "document words: the runs of neither blanks nor separators, never across lines", text);
 

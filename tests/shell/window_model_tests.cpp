@@ -21,6 +21,7 @@
 
 #include "ShellFixture.h"
 #include "SuiteMain.h"
+#include "line_breaks.h"
 #include "platform/DocumentCodec.h"
 #include "tally/collation.h"
 #include "tally/error.h"
@@ -32,6 +33,7 @@
 using namespace tally;
 using namespace tally::test;
 using shell::TEditForm;
+using tally::testing::CrLfBreaks;
 
 namespace {
 
@@ -52,9 +54,9 @@ const std::vector<std::pair<QString, std::string>> kStartFiles = {
     {QStringLiteral("c.txt"), ""},
     {kReadOnly, "read only\r\n"},
 };
-const QStringList kFileNames = {QStringLiteral("a.txt"), QStringLiteral("b.txt"),
-                                QStringLiteral("c.txt"), kReadOnly, QStringLiteral("new1.txt"),
-                                QStringLiteral("new2.txt")};
+const QStringList kFileNames = {QStringLiteral("a.txt"),    QStringLiteral("b.txt"),
+                                QStringLiteral("c.txt"),    kReadOnly,
+                                QStringLiteral("new1.txt"), QStringLiteral("new2.txt")};
 
 // Rules files written behind the program's back: a failing value, wrapping values, an
 // empty table, keys longer than one letter.
@@ -71,22 +73,10 @@ const std::vector<std::string> kRulesFiles = {
 // changes included.
 const QString kFailingValue = QStringLiteral("'-2147483648' is not a valid integer value.");
 
-std::string CrLfBreaks(std::string_view bytes) {
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      out += "\r\n";
-    } else {
-      out += bytes[i];
-    }
-  }
-  return out;
-}
-
 QString Shown(const std::string& bytes) {
   QString s = QString::fromLatin1(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  s.replace(QLatin1String("\r"), QLatin1String("\\r")).replace(QLatin1String("\n"), QLatin1String("\\n"));
+  s.replace(QLatin1String("\r"), QLatin1String("\\r"))
+      .replace(QLatin1String("\n"), QLatin1String("\\n"));
   return s.size() > 60 ? s.left(60) + QStringLiteral("...") : s;
 }
 
@@ -216,8 +206,9 @@ class Session {
       return false;
     }
     const std::string bytes = d.window->DocumentBytes();
-    Count(!disk_[name] ? "write to a new file" : name == kRules ? "write to rules.txt"
-                                                                : "write to an existing file");
+    Count(!disk_[name]     ? "write to a new file"
+          : name == kRules ? "write to rules.txt"
+                           : "write to an existing file");
     disk_[name] = bytes;
     e.saved[d.id] = bytes;
     return true;
@@ -471,7 +462,8 @@ class Session {
       // Only a failing rule value can stop a report; it is allowed wherever it comes.
       Count("report fails");
       Expect(QString::fromStdString(error.what()) + QLatin1Char('.') == kFailingValue,
-             QStringLiteral("the model's report failed: %1").arg(QString::fromStdString(error.what())));
+             QStringLiteral("the model's report failed: %1")
+                 .arg(QString::fromStdString(error.what())));
     }
   }
 
@@ -486,8 +478,8 @@ class Session {
   }
 
   void StepSearch(Doc& d) {
-    static const QStringList kTargets = {QStringLiteral("64"), QStringLiteral("33"),
-                                         QStringLiteral("0"), QStringLiteral("-3"),
+    static const QStringList kTargets = {QStringLiteral("64"),  QStringLiteral("33"),
+                                         QStringLiteral("0"),   QStringLiteral("-3"),
                                          QStringLiteral("$28"), QStringLiteral("abc")};
     Expectation e;
     if (Chance(15)) {
@@ -572,19 +564,20 @@ class Session {
       if (q.kind == ScriptedDialogs::Kind::Error && q.text != kFailingValue) errors << q.text;
       if (q.kind == ScriptedDialogs::Kind::Message) messages << q.text;
     }
-    Expect(f_.dialogs.Unused() == 0, QStringLiteral("the program asked fewer questions than expected"));
+    Expect(f_.dialogs.Unused() == 0,
+           QStringLiteral("the program asked fewer questions than expected"));
     f_.dialogs.Reset();
     Expect(questions == e.questions, QStringLiteral("close questions were [%1], expected [%2]")
                                          .arg(questions.join(QStringLiteral(" | ")),
                                               e.questions.join(QStringLiteral(" | "))));
-    Expect(errors == e.errors, QStringLiteral("error boxes were [%1], expected [%2]")
-                                   .arg(errors.join(QStringLiteral(" | ")),
-                                        e.errors.join(QStringLiteral(" | "))));
+    Expect(errors == e.errors,
+           QStringLiteral("error boxes were [%1], expected [%2]")
+               .arg(errors.join(QStringLiteral(" | ")), e.errors.join(QStringLiteral(" | "))));
 
     // A missing rules file is written anew, with a notice and a window, at the first check.
     const int rulesCreated = static_cast<int>(messages.size());
-    Expect(messages.isEmpty() || (rulesMissing && messages == QStringList{QString::fromLatin1(
-                                                                  kRulesMissingMessage)}),
+    Expect(messages.isEmpty() ||
+               (rulesMissing && messages == QStringList{QString::fromLatin1(kRulesMissingMessage)}),
            QStringLiteral("messages were [%1]").arg(messages.join(QStringLiteral(" | "))));
     if (rulesCreated) {
       Count("missing rules written");
@@ -612,8 +605,8 @@ class Session {
            QStringLiteral("#%1 went with unsaved text without being asked").arg(d.id));
   }
 
-  void CheckWindows(const Expectation& e, const std::map<int, Before>& before, QStringList questions,
-                    int rulesCreated) {
+  void CheckWindows(const Expectation& e, const std::map<int, Before>& before,
+                    QStringList questions, int rulesCreated) {
     // Windows that went, and windows that stayed.
     std::vector<int> gone;
     for (Doc& d : docs_) {
@@ -625,14 +618,15 @@ class Session {
       }
       if (auto it = e.saved.find(d.id); it != e.saved.end()) d.saved = it->second;
       if (auto it = e.fileNames.find(d.id); it != e.fileNames.end())
-        Expect(d.window->FileName == it->second,
-               QStringLiteral("#%1 is named %2, expected %3").arg(d.id).arg(d.window->FileName, it->second));
+        Expect(d.window->FileName == it->second, QStringLiteral("#%1 is named %2, expected %3")
+                                                     .arg(d.id)
+                                                     .arg(d.window->FileName, it->second));
     }
     std::vector<int> expectedGone = e.gone;
     std::sort(expectedGone.begin(), expectedGone.end());
-    Expect(gone == expectedGone, QStringLiteral("%1 windows went, expected %2")
-                                     .arg(gone.size())
-                                     .arg(expectedGone.size()));
+    Expect(
+        gone == expectedGone,
+        QStringLiteral("%1 windows went, expected %2").arg(gone.size()).arg(expectedGone.size()));
 
     // New windows: the one the step opens, and a rules window for each missing rules file.
     int rulesWindows = 0;
@@ -656,13 +650,18 @@ class Session {
       } else {
         Expect(false, QStringLiteral("an unexpected window %1 opened").arg(w->FileName));
       }
-      Expect(!w->Editor->Modified(), QStringLiteral("new window %1 counts as changed").arg(w->FileName));
-      steps_.back() += QStringLiteral(" [#%1 '%2' opens]").arg(d.id).arg(QFileInfo(w->FileName).fileName());
+      Expect(!w->Editor->Modified(),
+             QStringLiteral("new window %1 counts as changed").arg(w->FileName));
+      steps_.back() +=
+          QStringLiteral(" [#%1 '%2' opens]").arg(d.id).arg(QFileInfo(w->FileName).fileName());
       docs_.push_back(d);
     }
-    Expect(opened == e.newWindow.has_value(), QStringLiteral("the expected new window did not open"));
+    Expect(opened == e.newWindow.has_value(),
+           QStringLiteral("the expected new window did not open"));
     Expect(rulesWindows == rulesCreated,
-           QStringLiteral("%1 rules windows for %2 missing rules files").arg(rulesWindows).arg(rulesCreated));
+           QStringLiteral("%1 rules windows for %2 missing rules files")
+               .arg(rulesWindows)
+               .arg(rulesCreated));
 
     if (e.reportSource)
       Expect(!e.reportSource->Wordwrap1->isChecked() && !e.reportSource->Editor->WordWrap(),
@@ -683,7 +682,8 @@ class Session {
   void CheckOwner(TEditForm* w, TEditForm* owner) {
     const platform::OwnedWindows& owned =
         owner ? owner->Owned() : static_cast<platform::WindowOwner*>(f_.frame)->Owned();
-    Expect(owned.Windows().contains(w), QStringLiteral("new window %1 has the wrong owner").arg(w->FileName));
+    Expect(owned.Windows().contains(w),
+           QStringLiteral("new window %1 has the wrong owner").arg(w->FileName));
   }
 
   // Every file holds what the model says, and no other file exists.
@@ -697,11 +697,13 @@ class Session {
     for (const auto& [name, bytes] : disk_) {
       const bool exists = QFileInfo::exists(f_.Path(name));
       Expect(exists == bytes.has_value(),
-             QStringLiteral("%1 %2").arg(name, exists ? QStringLiteral("exists") : QStringLiteral("is missing")));
+             QStringLiteral("%1 %2").arg(
+                 name, exists ? QStringLiteral("exists") : QStringLiteral("is missing")));
       if (exists && bytes) {
         const std::string actual = ReadBytes(f_.Path(name));
-        Expect(actual == *bytes, QStringLiteral("%1 holds '%2', expected '%3'")
-                                     .arg(name, Shown(actual), Shown(*bytes)));
+        Expect(
+            actual == *bytes,
+            QStringLiteral("%1 holds '%2', expected '%3'").arg(name, Shown(actual), Shown(*bytes)));
       }
     }
   }
@@ -733,14 +735,16 @@ class WindowModelTest : public QObject {
  private slots:
   void randomSessions_data() {
     QTest::addColumn<uint>("seed");
-    for (uint seed : Seeds()) QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    for (uint seed : Seeds())
+      QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
   }
   void randomSessions() {
     QFETCH(uint, seed);
     Session session(seed);
     const QString failure = session.Run(kSteps);
     if (!failure.isEmpty()) {
-      qWarning().noquote() << QStringLiteral("seed %1, steps:\n%2").arg(seed).arg(session.StepList());
+      qWarning().noquote()
+          << QStringLiteral("seed %1, steps:\n%2").arg(seed).arg(session.StepList());
       QFAIL(qPrintable(failure));
     }
   }
@@ -748,12 +752,21 @@ class WindowModelTest : public QObject {
   // The fixed seeds must reach every kind of event, or passing them proves little.
   void sessionsReachedEveryEvent() {
     if (!qEnvironmentVariableIsEmpty("TALLYMAKER_MODEL_SEEDS")) QSKIP("seeds chosen by hand");
-    const QStringList events = {
-        "write to a new file",   "write to an existing file", "write to rules.txt",
-        "write to a read-only file", "save dialog cancelled", "close question: Yes",
-        "close question: No",    "close question: Cancel",  "close refused",
-        "close with owned windows", "exit",                 "exit refused",
-        "report",                "report fails",            "missing rules written"};
+    const QStringList events = {"write to a new file",
+                                "write to an existing file",
+                                "write to rules.txt",
+                                "write to a read-only file",
+                                "save dialog cancelled",
+                                "close question: Yes",
+                                "close question: No",
+                                "close question: Cancel",
+                                "close refused",
+                                "close with owned windows",
+                                "exit",
+                                "exit refused",
+                                "report",
+                                "report fails",
+                                "missing rules written"};
     for (const auto& [event, count] : Reached()) qInfo().noquote() << count << event;
     for (const QString& event : events)
       QVERIFY2(Reached()[event] > 0, qPrintable(QStringLiteral("never: ") + event));
