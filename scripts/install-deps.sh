@@ -13,6 +13,7 @@ esac
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config
+  clang libclang-rt-14-dev libfuzzer-14-dev
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   librsvg2-bin help2man desktop-file-utils

@@ -1,5 +1,6 @@
 #include "platform/DocumentCodec.h"
 
+#include <QStringDecoder>
 #include <array>
 
 namespace tally::platform {
@@ -7,15 +8,10 @@ namespace tally::platform {
 namespace {
 
 QString Utf8Text(std::string_view bytes) {
-  // QString::fromUtf8 drops a leading byte-order mark; the document keeps it.
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  QString text;
-  if (bytes.substr(0, kBom.size()) == kBom) {
-    text = QString(QChar(0xFEFF));
-    bytes.remove_prefix(kBom.size());
-  }
-  text += QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  return text;
+  // QString::fromUtf8 drops a leading byte-order mark (after one kept by hand, the next
+  // one too); the document keeps each as a character.
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 QString Windows1252Text(std::string_view bytes) {

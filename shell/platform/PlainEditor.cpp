@@ -69,6 +69,16 @@ int TPlainEditor::Room() const {
 }
 
 void TPlainEditor::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & Qt::ShiftModifier)) {
+    // Shift+Return would insert U+2028, a line break on the screen that a document file
+    // holds as no break (or, in Windows-1252, as '?'): a typed break is a line break.
+    QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                    event->text(), event->isAutoRepeat(), static_cast<ushort>(event->count()));
+    keyPressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
   const int added = isReadOnly() ? 0 : InsertedByKey(event);
   if (added > 0 && (added > Room() || Representable(event->text(), encoding_) != event->text())) {
     event->accept();

@@ -101,6 +101,20 @@ std::string Unquoted(std::string_view value) {
   return std::string(value);
 }
 
+// The value as a key line holds it so that the reader gives it back: in double quotes
+// when the reader would otherwise trim its blanks or take its own quotes away.
+std::string Written(std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos)
+    throw Error("A settings value cannot hold a line break");
+  const bool trimmed = Trim(value).size() != value.size();
+  const bool quoted = Unquoted(value).size() != value.size();
+  if (!trimmed && !quoted) return std::string(value);
+  std::string written;
+  written.reserve(value.size() + 2);
+  written.append(1, '"').append(value).append(1, '"');
+  return written;
+}
+
 std::string LineBreakOf(std::string_view text) {
   auto at = text.find_first_of("\r\n");
   if (at == std::string_view::npos) return "\r\n";
@@ -157,7 +171,7 @@ std::string WithProfileValue(std::string_view text, std::string_view section,
   const auto lines = CutLines(text);
   const Found found = Locate(text, lines, section, key);
   const std::string br = LineBreakOf(text);
-  const std::string entry = std::string(key) + "=" + std::string(value);
+  const std::string entry = std::string(key) + "=" + Written(value);
   std::string out;
   if (found.keyLine) {
     const Line& l = lines[*found.keyLine];

@@ -29,7 +29,10 @@ QString SettingsFileFor(const QString& executablePath);
 std::string ProfileValue(std::string_view fileText, std::string_view section,
                          std::string_view key, std::string_view fallback);
 // The file text after setting one key; every other byte of the file stays as it was.
-// A missing section is added at the end, a missing key at the end of its section.
+// A missing section is added at the end, a missing key at the end of its section. A value
+// with blanks at either end or in matching quotes is written in double quotes, so that
+// ProfileValue gives it back; a value with a line break fails (it would make lines of
+// its own).
 std::string WithProfileValue(std::string_view fileText, std::string_view section,
                              std::string_view key, std::string_view value);
 

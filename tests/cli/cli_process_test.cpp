@@ -78,6 +78,13 @@ TEST_F(CliProcess, AFullStandardOutputIsSaid) {
 // Under a 300 MB address-space limit: inputs that never end meet the read limit, and work
 // that does not fit says so instead of aborting.
 TEST_F(CliProcess, ExhaustedMemoryIsSaidNotAborted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under the limit";
+#endif
+#endif
   testing::WriteFile("ab.txt", "a=1\nb=1\n");
   std::string many;
   for (int i = 0; i < 15'000'000; ++i) many += "a ";

@@ -31,6 +31,10 @@ cleanup_x() {
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -s "$work/app.log" ]; then
+    echo "--- the program's output (last lines):" >&2
+    tail -n 60 "$work/app.log" >&2
+  fi
   if command -v import >/dev/null; then
     import -window root "${TMPDIR:-/tmp}/tallymaker-e2e-failure.png" 2>/dev/null &&
       echo "screenshot: ${TMPDIR:-/tmp}/tallymaker-e2e-failure.png" >&2
@@ -89,7 +93,7 @@ menu_dialog() {
   for _ in $(seq 10); do
     xdotool key --clearmodifiers "alt+$1"
     wait_menu_key "$2"
-    dialog="$(wait_window "$3" 2)"
+    dialog="$(wait_window "$3" 5)"
     [ -n "$dialog" ] && break
     xdotool key Escape
   done
@@ -97,9 +101,11 @@ menu_dialog() {
   echo "$dialog"
 }
 
-# Opens the file $1 through File, Open... of the active window.
+# Opens the file $1 through File, Open... of the active window. Keys of a try that came too
+# late may stand in the name field: the path is typed over them.
 open_document() {
   menu_dialog f o '^Open$' >/dev/null
+  xdotool key ctrl+a
   xdotool type --delay 20 "$1"
   xdotool key Return
   wait_window_gone '^Open$' || fail "the Open dialog stayed"

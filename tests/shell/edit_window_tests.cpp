@@ -120,6 +120,8 @@ class EditWindowTest : public QObject {
                                                     << QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c") << true;
     QTest::newRow("U+2029 bytes stay") << QByteArray("x\xe2\x80\xa9y") << QByteArray("x\xe2\x80\xa9y")
                                        << false;
+    QTest::newRow("byte-order marks") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a\r\n")
+                                      << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "a\r\n") << true;
     QTest::newRow("empty") << QByteArray() << QByteArray() << true;
   }
   void roundTripsKeepEveryByte() {
@@ -406,6 +408,26 @@ class EditWindowTest : public QObject {
     Type(fresh->Editor, QStringLiteral(u"Ω"));
     fresh->Editor->paste();
     QCOMPARE(Raw(fresh->DocumentBytes()), QByteArray("\xce\xa9x\xce\xa9\xf0\x9f\x98\x80y"));
+  }
+
+  // Shift+Return would put U+2028 in the text, a line break on the screen that the file
+  // cannot hold as one; it breaks the line as Return does.
+  void shiftReturnBreaksTheLineAsReturnDoes_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("UTF-8") << QByteArray("ab");
+    QTest::newRow("Windows-1252") << QByteArray("a\xe9");
+  }
+  void shiftReturnBreaksTheLineAsReturnDoes() {
+    QFETCH(QByteArray, file);
+    WriteBytes(f->Path("doc.txt"), file.toStdString());
+    TEditForm* w = Open("doc.txt");
+    QTextCursor c = w->Editor->textCursor();
+    c.setPosition(1);
+    w->Editor->setTextCursor(c);
+    QTest::keyClick(w->Editor, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(w->Editor, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    QCOMPARE(Raw(w->DocumentBytes()), QByteArray("a\r\n\r\n") + file.mid(1));
+    QCOMPARE(w->Editor->blockCount(), 3);
   }
 
   void aFileBeyondTheLimitLoadsWhole() {

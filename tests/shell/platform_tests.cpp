@@ -206,6 +206,40 @@ class SettingsFileTest : public QObject {
     QCOMPARE(Raw(WithProfileValue(before.toStdString(), "Font", "Name", "Arial")), after);
   }
 
+  // Values that the reader would trim or unquote are written in quotes and read back.
+  void writtenValuesReadBack_data() {
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("plain") << QByteArray("Courier New") << QByteArray("Name=Courier New");
+    QTest::newRow("blanks at the ends") << QByteArray(" Mono\t") << QByteArray("Name=\" Mono\t\"");
+    QTest::newRow("in quotes") << QByteArray("\"Sans\"") << QByteArray("Name=\"\"Sans\"\"");
+    QTest::newRow("in apostrophes") << QByteArray("'x'") << QByteArray("Name=\"'x'\"");
+    QTest::newRow("one quote") << QByteArray("a\"") << QByteArray("Name=a\"");
+    QTest::newRow("empty") << QByteArray() << QByteArray("Name=");
+  }
+  void writtenValuesReadBack() {
+    QFETCH(QByteArray, value);
+    QFETCH(QByteArray, line);
+    const std::string file = WithProfileValue("[Font]\n", "Font", "Name", value.toStdString());
+    QCOMPARE(Raw(file), QByteArray("[Font]\n") + line + "\n");
+    QCOMPARE(Raw(ProfileValue(file, "Font", "Name", "<default>")), value);
+  }
+
+  // A line break in a value would add lines of its own: the write fails, the file stays.
+  void valueWithLineBreakIsNotWritten() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.INI"));
+    WriteBytes(path, "[Font]\r\nName=Old\r\n");
+    try {
+      WriteProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"),
+                         QStringLiteral("A\r\n[Other]\r\nKey=1"));
+      QFAIL("no failure");
+    } catch (const std::exception& e) {
+      QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Unable to write to ") + path);
+    }
+    QCOMPARE(Raw(ReadBytes(path)), QByteArray("[Font]\r\nName=Old\r\n"));
+  }
+
   void writeFailsInReadOnlyFolder() {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("ro"));
