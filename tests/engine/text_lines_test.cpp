@@ -28,7 +28,7 @@ TEST(TextLines, CutsAtCrLfCrAndLf) {
       {"a\n\rb", "a|\n;|\r;b|;"},  // LF CR is two breaks
       {"\r\n\r\n", "|\r\n;|\r\n;"},
       {"a\r", "a|\r;"},
-      {std::string_view("a\0b\r\n", 5), std::string("a\0b|\r\n;", 7)},
+      {std::string_view("a\0b\r\n", 5), std::string_view("a\0b|\r\n;", 7)},
   };
   for (const auto& c : cases) EXPECT_EQ(Cut(c.text), c.cut) << c.text;
 }
