@@ -12,7 +12,7 @@ start_x
 
 start_window_manager
 cp "$binary" "$work/tallymaker"
-printf 'a=1\r\nb=2\r\nc=3\r\nd=4\r\ne=5\r\nf=6\r\ng=7\r\nh=8\r\ni=9\r\nj=10\r\nk=11\r\nl=12\r\nm=13\r\nn=14\r\no=15\r\np=16\r\nq=17\r\nr=18\r\ns=19\r\nt=20\r\nu=21\r\nv=22\r\nw=23\r\nx=24\r\ny=25\r\nz=26\r\n' >"$work/rules.txt"
+write_default_rules "$work/rules.txt"
 printf 'the cat\nsat on a mat' >"$work/cat.txt"
 (cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
 app=$!

@@ -26,13 +26,7 @@ wait_bytes() {
 # The settings file lies beside the executable, so the program runs from a copy.
 cp "$binary" "$work/tallymaker"
 printf 'first line\nsecond line\r\n\xe9t\xe9\r\nApple\r\nbanana' >"$work/doc.txt"
-# Every selection change values the selection; without "rules.txt" it would stop at the
-# notice about the missing file.
-i=0
-for letter in a b c d e f g h i j k l m n o p q r s t u v w x y z; do
-  i=$((i + 1))
-  printf '%s=%d\r\n' "$letter" "$i"
-done >"$work/rules.txt"
+write_default_rules "$work/rules.txt"
 (cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
 app=$!
 

@@ -154,3 +154,13 @@ exit_program() {
 
 # Hex dump of a file's bytes, or of standard input.
 hex() { od -An -tx1 -v "$@" | tr -s ' \n' ' '; }
+
+# Writes the default rules (a=1 ... z=26, CR LF) to $1: every selection change values the
+# selection, and without "rules.txt" the program would stop at the notice about it.
+write_default_rules() {
+  local i=0 letter
+  for letter in a b c d e f g h i j k l m n o p q r s t u v w x y z; do
+    i=$((i + 1))
+    printf '%s=%d\r\n' "$letter" "$i"
+  done >"$1"
+}
