@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TextReplacement.h"
 #include "platform/PlainEditor.h"
 #include "tally/collation.h"
 #include "tally/line_sort.h"
@@ -77,11 +78,7 @@ void SortEditorLines(platform::TPlainEditor& editor) {
     sorted += QLatin1Char('\n');
   }
 
-  QTextCursor cursor(editor.document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(sorted);
-  cursor.endEditBlock();
+  ReplaceWholeText(*editor.document(), sorted);
   editor.moveCursor(QTextCursor::Start);
 }
 

@@ -1,6 +1,7 @@
 #include "MDIEdit.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -11,6 +12,7 @@
 #include <QStyle>
 #include <stdexcept>
 
+#include "FileDrop.h"
 #include "LineSorter.h"
 #include "MDIFrame.h"
 #include "ReportCommands.h"
@@ -38,6 +40,8 @@ namespace {
 const QString kUntitled = QStringLiteral("Untitled");
 const QString kBrowserViewFile = QStringLiteral("$_temp.html");
 constexpr std::string_view kSaveChanges = "Save changes to %s?";
+constexpr std::string_view kCannotOpenInBrowser = "Cannot open %s in a browser";
+constexpr std::string_view kNoCalculator = "No calculator found";
 
 QString Formatted(std::string_view pattern, const QString& arg) {
   return QString::fromStdString(FormatMessage(pattern, arg.toStdString()));
@@ -125,6 +129,7 @@ void TEditForm::BuildMenus() {
   File1 = MainMenu1.AddMenu(this, "File1", QStringLiteral("&File"), 0);
   New1 = AddItem(File1, "New1", QStringLiteral("&New"));
   Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."));
+  Reopen1 = platform::AddSubmenu(File1, "Reopen1", QStringLiteral("&Reopen"));
   Close1 = AddItem(File1, "Close1", QStringLiteral("&Close"));
   Save1 = AddItem(File1, "Save1", QStringLiteral("&Save"));
   Saveas1 = AddItem(File1, "Saveas1", QStringLiteral("Save &as..."));
@@ -144,6 +149,11 @@ void TEditForm::BuildMenus() {
                        QKeySequence(Qt::CTRL | Qt::Key_A));
   N1 = AddSeparator(Edit1, "N1");
   Sortselection1 = AddItem(Edit1, "Sortselection1", QStringLiteral("&Sort selection"));
+  N4 = AddSeparator(Edit1, "N4");
+  Undo1 = AddItem(Edit1, "Undo1", QStringLiteral("&Undo"), 0, QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Redo1 = AddItem(Edit1, "Redo1", QStringLiteral("&Redo"), 0, QKeySequence(Qt::CTRL | Qt::Key_Y));
+  Redo1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
   Character1 = MainMenu1.AddMenu(this, "Character1", QStringLiteral("&Options"), 1);
   Wordwrap1 = AddItem(Character1, "Wordwrap1", QStringLiteral("&Word wrap"));
@@ -171,6 +181,13 @@ void TEditForm::BuildMenus() {
   Copy2 = AddItem(PopupMenu1, "Copy2", QStringLiteral("&Copy"));
   Paste2 = AddItem(PopupMenu1, "Paste2", QStringLiteral("&Paste"));
   platform::AttachPopupMenu(Editor, PopupMenu1);
+  ConnectReopenMenu(File1, Reopen1, FrameForm->Recent,
+                    [](const QString& path) { FrameForm->ReopenFile(path); });
+  AcceptFileDrops(Editor->viewport(), [](const QStringList& files) {
+    std::vector<FileArgument> opened;
+    for (const QString& file : files) opened.push_back({file, 0});
+    FrameForm->OpenFiles(opened);
+  });
   platform::RouteMenuShortcuts(Edit1, {Editor, this}, [this] {
     Application().Guard([&] { Edit1Click(Edit1->menuAction()); });
   });
@@ -192,6 +209,8 @@ void TEditForm::BuildMenus() {
   OnClick(Delete1, this, &TEditForm::Delete1Click);
   OnClick(Selectall1, this, &TEditForm::Selectall1Click);
   OnClick(Sortselection1, this, &TEditForm::Sortselection1Click);
+  OnClick(Undo1, this, &TEditForm::Undo1Click);
+  OnClick(Redo1, this, &TEditForm::Redo1Click);
   OnClick(Wordwrap1, this, &TEditForm::Wordwrap1Click);
   OnClick(Font1, this, &TEditForm::Font1Click);
   OnClick(HTMLoutput1, this, &TEditForm::HTMLoutput1Click);
@@ -260,6 +279,7 @@ void TEditForm::Save1Click(QObject* Sender) {
   }
   WriteDocument(FileName);
   Editor->SetModified(false);
+  FrameForm->Recent.Add(FileName);
 }
 
 void TEditForm::WriteDocument(const QString& name) const {
@@ -286,6 +306,8 @@ void TEditForm::Edit1Click(QObject*) {
   Paste2->setEnabled(Paste1->isEnabled());
   const bool selected = Editor->textCursor().hasSelection();
   for (QAction* item : {Cut1, Cut2, Copy1, Copy2, Delete1}) item->setEnabled(selected);
+  Undo1->setEnabled(Editor->document()->isUndoAvailable());
+  Redo1->setEnabled(Editor->document()->isRedoAvailable());
 }
 
 void TEditForm::Cut1Click(QObject*) { Editor->cut(); }
@@ -303,6 +325,10 @@ void TEditForm::Delete1Click(QObject*) {
 void TEditForm::Selectall1Click(QObject*) { Editor->selectAll(); }
 
 void TEditForm::Sortselection1Click(QObject*) { SortEditorLines(*Editor); }
+
+void TEditForm::Undo1Click(QObject*) { Editor->undo(); }
+
+void TEditForm::Redo1Click(QObject*) { Editor->redo(); }
 
 void TEditForm::Font1Click(QObject*) {
   FontDialog1.Font = Editor->font();
@@ -325,12 +351,16 @@ void TEditForm::Printersetup1Click(QObject*) { PrinterSetupDialog1.Execute(); }
 
 void TEditForm::Browserview1Click(QObject*) {
   WriteDocument(kBrowserViewFile);
-  Application().launcher().OpenWithDesktop(kBrowserViewFile);
+  if (!Application().launcher().OpenWithDesktop(kBrowserViewFile))
+    Fail(kCannotOpenInBrowser, QFileInfo(kBrowserViewFile).absoluteFilePath().toStdString());
 }
 
 void TEditForm::Calculator1Click(QObject*) {
   const QString calculator = platform::FindCalculator();
-  if (!calculator.isEmpty()) Application().launcher().StartDetached(calculator);
+  if (calculator.isEmpty())
+    throw Error(std::string(kNoCalculator) + " (tried " +
+                platform::kCalculators.join(QStringLiteral(", ")).toStdString() + ")");
+  Application().launcher().StartDetached(calculator);
 }
 
 void TEditForm::Rules1Click(QObject*) {

@@ -31,6 +31,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QMenu* File1;
   QAction* New1;
   QAction* Open1;
+  QMenu* Reopen1;
   QAction* Close1;
   QAction* Save1;
   QAction* Saveas1;
@@ -48,6 +49,9 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Selectall1;
   QAction* N1;
   QAction* Sortselection1;
+  QAction* N4;
+  QAction* Undo1;
+  QAction* Redo1;
   QMenu* Character1;
   QAction* Wordwrap1;
   QAction* N5;
@@ -123,6 +127,8 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void Delete1Click(QObject* Sender);
   void Selectall1Click(QObject* Sender);
   void Sortselection1Click(QObject* Sender);
+  void Undo1Click(QObject* Sender);
+  void Redo1Click(QObject* Sender);
   void Wordwrap1Click(QObject* Sender);
   void Font1Click(QObject* Sender);
   void HTMLoutput1Click(QObject* Sender);

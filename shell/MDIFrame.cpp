@@ -1,6 +1,8 @@
 #include "MDIFrame.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QTextBlock>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,12 +11,15 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "FileDrop.h"
 #include "MDIEdit.h"
+#include "WindowCycling.h"
 #include "platform/Application.h"
 #include "platform/Events.h"
 #include "platform/MdiWindows.h"
 #include "platform/ProgramIcon.h"
 #include "platform/SettingsFile.h"
+#include "tally/error.h"
 #include "tally/report.h"
 #include "tally/version.h"
 
@@ -55,6 +60,7 @@ TFrameForm::TFrameForm() {
   File1 = MainMenu1.AddMenu(this, "File1", QStringLiteral("&File"), 0);
   New1 = AddItem(File1, "New1", QStringLiteral("&New"));
   Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."));
+  Reopen1 = platform::AddSubmenu(File1, "Reopen1", QStringLiteral("&Reopen"));
   N1 = platform::AddSeparator(File1, "N1");
   Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"), 9);
   Window1 = MainMenu1.AddMenu(this, "Window1", QStringLiteral("&Window"), 9);
@@ -76,6 +82,14 @@ TFrameForm::TFrameForm() {
   OnClick(Cascade1, this, &TFrameForm::Cascade1Click);
   OnClick(Arrangeicons1, this, &TFrameForm::Arrangeicons1Click);
   OnClick(About1, this, &TFrameForm::About1Click);
+  ConnectReopenMenu(File1, Reopen1, Recent,
+                    [this](const QString& path) { ReopenFile(path); });
+  AcceptFileDrops(ClientArea->viewport(), [this](const QStringList& files) {
+    std::vector<FileArgument> opened;
+    for (const QString& file : files) opened.push_back({file, 0});
+    OpenFiles(opened);
+  });
+  CycleWindowsByKeys(ClientArea);
   platform::OnSaveRequest(this,
                           [this](platform::SaveRequest& request) { CommitDataRequest(request); });
   connect(Window1, &QMenu::aboutToShow, this, [this] {
@@ -111,18 +125,65 @@ void TFrameForm::FormCreate(QObject*) {
   const QString name =
       platform::ReadProfileString(SettingsPath(), kFontSection, kFontKey, QStringLiteral("Arial"));
   if (!name.isEmpty()) Font.setFamily(name.left(kFontNameLength));
+  Recent.Read(SettingsPath());
 }
 
 void TFrameForm::FormDestroy(QObject*) {
   platform::WriteProfileString(SettingsPath(), kFontSection, kFontKey, Font.family());
+  Recent.Write(SettingsPath());
 }
 
 void TFrameForm::New1Click(QObject*) { new TEditForm(this); }
 
 void TFrameForm::Open1Click(QObject*) {
   if (!OpenFileDialog.Execute()) return;
+  OpenDocument(OpenFileDialog.FileName);
+}
+
+TEditForm* TFrameForm::OpenDocument(const QString& path) {
+  const QString full = platform::EnterFolderOf(path);
   auto* window = new TEditForm(this);
-  window->OpenFile(OpenFileDialog.FileName);
+  try {
+    window->OpenFile(full);
+  } catch (...) {
+    delete window;
+    throw;
+  }
+  Recent.Add(full);
+  return window;
+}
+
+namespace {
+
+// The start of the 1-based line, clamped to the lines there are; the empty end after a
+// final line break is no line of its own.
+void PutCaretOnLine(platform::TPlainEditor& editor, int line) {
+  const QTextDocument* document = editor.document();
+  int lines = document->blockCount();
+  if (lines > 1 && document->lastBlock().length() == 1) --lines;
+  const int index = std::clamp(line, 1, lines) - 1;
+  QTextCursor cursor(document->findBlockByNumber(index));
+  editor.setTextCursor(cursor);
+  editor.centerCursor();
+}
+
+}  // namespace
+
+void TFrameForm::OpenFiles(const std::vector<FileArgument>& files) {
+  for (const FileArgument& file : files) {
+    Application().Guard([&] {
+      TEditForm* window = OpenDocument(file.path);
+      if (file.line > 0) PutCaretOnLine(*window->Editor, file.line);
+    });
+  }
+}
+
+void TFrameForm::ReopenFile(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    Recent.Remove(path);
+    Fail(kCannotOpenFile, path.toStdString());
+  }
+  OpenDocument(path);
 }
 
 void TFrameForm::Exit1Click(QObject*) { close(); }

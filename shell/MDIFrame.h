@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <cstdint>
 
+#include "CommandLine.h"
+#include "RecentFiles.h"
 #include "platform/FileDialogs.h"
 #include "platform/MenuMerge.h"
 #include "platform/SessionEnd.h"
@@ -30,6 +32,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   QMenu* File1;
   QAction* New1;
   QAction* Open1;
+  QMenu* Reopen1;
   QAction* N1;
   QAction* Exit1;
   QMenu* Window1;
@@ -57,6 +60,18 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   // The desktop session is about to end: the same questions as Exit, and a Cancel calls
   // the end off where the session manager lets the program ask.
   void CommitDataRequest(platform::SaveRequest& Request);
+
+  // Opens the file in a new document window as File, Open does (its folder becomes the
+  // current one) and puts it first in File, Reopen. A file that cannot be opened leaves
+  // no window and fails with "Cannot open file %s".
+  TEditForm* OpenDocument(const QString& path);
+  // Opens each file in turn, each failure shown in its own error box; the last window
+  // opened is active, its caret at the start of the line asked for (clamped).
+  void OpenFiles(const std::vector<FileArgument>& files);
+  // File, Reopen: a file that no longer exists leaves the list with "Cannot open file %s".
+  void ReopenFile(const QString& path);
+  // The files last opened or saved, for File, Reopen.
+  RecentFiles Recent;
 
   // Asks for the number of leading columns to skip and sets ColumnStart.
   void AskIgnoreColumns();

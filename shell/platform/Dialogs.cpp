@@ -8,7 +8,11 @@ namespace tally::platform {
 std::optional<QString> Dialogs::ChooseFile(const FileDialogRequest& request) {
   std::optional<QString> chosen = ExecuteFileDialog(request);
   if (!chosen) return std::nullopt;
-  const QFileInfo info(*chosen);
+  return EnterFolderOf(*chosen);
+}
+
+QString EnterFolderOf(const QString& path) {
+  const QFileInfo info(path);
   const QString full = info.absoluteFilePath();
   QDir::setCurrent(info.absolutePath());
   return full;

@@ -30,6 +30,10 @@ class ProgressDialog {
   virtual bool Update(double done) = 0;
 };
 
+// The file's full path; its folder becomes the process's current directory, as when the
+// file is chosen in a file dialog.
+QString EnterFolderOf(const QString& path);
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;

@@ -8,12 +8,12 @@
 
 namespace tally::platform {
 
-void DesktopLauncher::OpenWithDesktop(const QString& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+bool DesktopLauncher::OpenWithDesktop(const QString& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
-void DesktopLauncher::StartDetached(const QString& program) {
-  QProcess::startDetached(program, {});
+bool DesktopLauncher::StartDetached(const QString& program) {
+  return QProcess::startDetached(program, {});
 }
 
 QString FindCalculator() {

@@ -9,16 +9,17 @@ namespace tally::platform {
 class Launcher {
  public:
   virtual ~Launcher() = default;
-  // Opens the file with the desktop's program for its type. Neither waited for nor checked.
-  virtual void OpenWithDesktop(const QString& path) = 0;
-  // Starts the program on its own. Neither waited for nor checked.
-  virtual void StartDetached(const QString& program) = 0;
+  // Opens the file with the desktop's program for its type; false when the desktop has no
+  // way to. The program started is not waited for.
+  virtual bool OpenWithDesktop(const QString& path) = 0;
+  // Starts the program on its own; false when it could not be started. Not waited for.
+  virtual bool StartDetached(const QString& program) = 0;
 };
 
 class DesktopLauncher final : public Launcher {
  public:
-  void OpenWithDesktop(const QString& path) override;
-  void StartDetached(const QString& program) override;
+  bool OpenWithDesktop(const QString& path) override;
+  bool StartDetached(const QString& program) override;
 };
 
 // The calculators tried, in this order.

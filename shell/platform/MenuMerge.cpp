@@ -60,6 +60,14 @@ QAction* AddSeparator(QMenu* menu, const char* name) {
   return item;
 }
 
+QMenu* AddSubmenu(QMenu* menu, const char* name, const QString& caption, int groupIndex) {
+  QMenu* submenu = menu->addMenu(caption);
+  submenu->setObjectName(QString::fromLatin1(name));
+  submenu->menuAction()->setObjectName(QString::fromLatin1(name));
+  submenu->menuAction()->setProperty(kGroupIndex, groupIndex);
+  return submenu;
+}
+
 int GroupIndex(const QAction* item) { return item->property(kGroupIndex).toInt(); }
 
 void ShowMergedMenu(QMenuBar* bar, const TMainMenu& frame, const TMainMenu* child) {

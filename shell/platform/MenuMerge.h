@@ -39,6 +39,8 @@ class TMainMenu {
 QAction* AddItem(QMenu* menu, const char* name, const QString& caption, int groupIndex = 0,
                  const QKeySequence& shortcut = {});
 QAction* AddSeparator(QMenu* menu, const char* name);
+// A submenu as an item; the name is both the submenu's and its item's object name.
+QMenu* AddSubmenu(QMenu* menu, const char* name, const QString& caption, int groupIndex = 0);
 int GroupIndex(const QAction* item);
 
 // Shows the merged bar (the frame's alone when child is null). Leaves the bar untouched

@@ -35,10 +35,9 @@ class MenuShortcutRouter : public QObject {
   QAction* ItemFor(const QKeyEvent& key) const {
     if (!menu_) return nullptr;
     const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
-    for (QAction* item : menu_->actions()) {
-      const QKeySequence shortcut = item->shortcut();
-      if (shortcut.count() == 1 && shortcut[0] == pressed) return item;
-    }
+    for (QAction* item : menu_->actions())
+      for (const QKeySequence& shortcut : item->shortcuts())
+        if (shortcut.count() == 1 && shortcut[0] == pressed) return item;
     return nullptr;
   }
 

@@ -9,9 +9,17 @@ namespace tally::platform {
 
 class RecordingLauncher final : public Launcher {
  public:
-  void OpenWithDesktop(const QString& path) override { Opened << path; }
-  void StartDetached(const QString& program) override { Started << program; }
+  bool OpenWithDesktop(const QString& path) override {
+    Opened << path;
+    return !NothingOpens;
+  }
+  bool StartDetached(const QString& program) override {
+    Started << program;
+    return true;
+  }
 
+  // As on a desktop with no program for the file's type.
+  bool NothingOpens = false;
   QStringList Opened;
   QStringList Started;
 };
