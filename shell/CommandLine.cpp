@@ -37,12 +37,10 @@ CommandLine ParseCommandLine(const QStringList& arguments,
       continue;
     }
     if (options && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
-      result.action = CommandLine::Action::Help;
-      return result;
+      return {CommandLine::Action::Help, {}, {}};
     }
     if (options && argument == QLatin1String("--version")) {
-      result.action = CommandLine::Action::Version;
-      return result;
+      return {CommandLine::Action::Version, {}, {}};
     }
     if (options && argument.startsWith(QLatin1Char('+'))) {
       if (const std::optional<int> line = LineNumber(QStringView(argument).sliced(1))) {

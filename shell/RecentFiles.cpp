@@ -45,8 +45,12 @@ void RecentFiles::Read(const QString& settingsPath) {
 }
 
 void RecentFiles::Write(const QString& settingsPath) const {
-  for (int i = 0; i < kLimit; ++i)
-    platform::WriteProfileString(settingsPath, kRecentSection, KeyOf(i), paths_.value(i));
+  // Only what changed is written, so a program that never kept a file adds no section.
+  for (int i = 0; i < kLimit; ++i) {
+    const QString path = paths_.value(i);
+    if (platform::ReadProfileString(settingsPath, kRecentSection, KeyOf(i), {}) != path)
+      platform::WriteProfileString(settingsPath, kRecentSection, KeyOf(i), path);
+  }
 }
 
 void ConnectReopenMenu(QMenu* fileMenu, QMenu* reopen, const RecentFiles& files,

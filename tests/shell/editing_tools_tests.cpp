@@ -543,11 +543,23 @@ class EditingToolsTest : public QObject {
     w->Calculator1->trigger();
     QCOMPARE(f->launcher.Started, QStringList{f->Path("bin/kcalc")});
 
+    QVERIFY(f->Errors().isEmpty());
+
     qputenv("PATH", f->Path("nowhere").toLocal8Bit());
     w->Calculator1->trigger();
     QCOMPARE(f->launcher.Started.size(), 1);
-    QVERIFY(f->Errors().isEmpty());
-    QVERIFY(f->dialogs.Asked().empty());
+    QCOMPARE(f->Errors(), QStringList{"No calculator found (tried gnome-calculator, kcalc, galculator, "
+                                      "mate-calc, qalculate-gtk, xcalc)"});
+  }
+
+  // The file stays written for the user to open some other way.
+  void browserViewWithNothingToOpenItSays() {
+    TEditForm* w = Window(QStringLiteral("<p>x</p>"));
+    f->launcher.NothingOpens = true;
+    w->Browserview1->trigger();
+    QCOMPARE(f->launcher.Opened, QStringList{"$_temp.html"});
+    QCOMPARE(f->Errors(), QStringList{"Cannot open " + f->Path("$_temp.html") + " in a browser."});
+    QCOMPARE(ReadBytes(f->Path("$_temp.html")), std::string("<p>x</p>"));
   }
 };
 

@@ -345,16 +345,17 @@ class FrameWindowTest : public QObject {
       QStringList out;
       for (QAction* a : menu->actions())
         out << a->objectName() + ":" + (a->isSeparator() ? "-" : a->text()) +
-                   (a->shortcut().isEmpty() ? "" : "[" + a->shortcut().toString() + "]");
+                   (a->shortcuts().isEmpty() ? "" : "[" + QKeySequence::listToString(a->shortcuts()) + "]");
       return out;
     };
-    QCOMPARE(items(w->File1), QStringList({"New1:&New", "Open1:&Open...", "Close1:&Close", "Save1:&Save",
+    QCOMPARE(items(w->File1), QStringList({"New1:&New", "Open1:&Open...", "Reopen1:&Reopen", "Close1:&Close", "Save1:&Save",
                                            "Saveas1:Save &as...", "Print1:&Print",
                                            "Printersetup1:Printer setup...", "Browserview1:Browser view",
                                            "N2:-", "Exit1:E&xit"}));
     QCOMPARE(items(w->Edit1), QStringList({"Cut1:Cu&t[Ctrl+X]", "Copy1:&Copy[Ctrl+C]", "Paste1:&Paste[Ctrl+V]",
                                            "Delete1:De&lete[Ctrl+D]", "N3:-", "Selectall1:Select &all[Ctrl+A]",
-                                           "N1:-", "Sortselection1:&Sort selection"}));
+                                           "N1:-", "Sortselection1:&Sort selection", "N4:-",
+                                           "Undo1:&Undo[Ctrl+Z]", "Redo1:&Redo[Ctrl+Y; Ctrl+Shift+Z]"}));
     QCOMPARE(items(w->Character1), QStringList({"Wordwrap1:&Word wrap", "N5:-", "Font1:&Font...",
                                                 "HTMLoutput1:HTML output", "IgnoreColumns1:Ignore Columns..."}));
     QCOMPARE(items(w->Enumeration1), QStringList({"Rules1:&Rules[Ctrl+R]", "Calculate1:&Calculate[Ctrl+E]",
@@ -362,7 +363,9 @@ class FrameWindowTest : public QObject {
     QCOMPARE(items(w->Analysis1), QStringList({"Searchforresult1:&Search for numeric"}));
     QCOMPARE(items(w->PopupMenu1), QStringList({"Cut2:Cu&t", "Copy2:&Copy", "Paste2:&Paste"}));
     QCOMPARE(w->MainMenu1.Groups(), (std::vector<int>{0, 1, 1, 1, 1}));
-    QCOMPARE(items(frame->File1), QStringList({"New1:&New", "Open1:&Open...", "N1:-", "Exit1:E&xit"}));
+    QCOMPARE(items(frame->File1),
+             QStringList({"New1:&New", "Open1:&Open...", "Reopen1:&Reopen", "N1:-", "Exit1:E&xit"}));
+    QVERIFY(w->Reopen1->menuAction()->menu() == w->Reopen1 && frame->Reopen1->menuAction()->menu() == frame->Reopen1);
     QCOMPARE(platform::GroupIndex(frame->Exit1), 9);
     QCOMPARE(frame->MainMenu1.Groups(), (std::vector<int>{0, 9, 9}));
   }
