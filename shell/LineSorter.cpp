@@ -6,7 +6,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TextReplacement.h"
@@ -59,6 +61,39 @@ std::u16string_view Utf16(QStringView text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
+// The collation keys of the lines. Most of the sort's time goes here, so a long text has
+// its second half done on a thread of its own, with a collator of its own.
+std::vector<std::string> SortKeys(const std::vector<QStringView>& lines, TextEncoding encoding) {
+  std::vector<std::string> keys(lines.size());
+  auto fill = [&](std::size_t from, std::size_t to) {
+    const Collation collation(encoding);
+    for (std::size_t i = from; i < to; ++i) keys[i] = collation.SortKey(Utf16(lines[i]));
+  };
+  constexpr std::size_t kLinesWorthAThread = 20'000;
+  if (lines.size() < kLinesWorthAThread || std::thread::hardware_concurrency() < 2) {
+    fill(0, lines.size());
+    return keys;
+  }
+  const std::size_t half = lines.size() / 2;
+  std::exception_ptr failure;
+  std::thread second([&] {
+    try {
+      fill(half, lines.size());
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  try {
+    fill(0, half);
+  } catch (...) {
+    second.join();
+    throw;
+  }
+  second.join();
+  if (failure) std::rethrow_exception(failure);
+  return keys;
+}
+
 }  // namespace
 
 void SortEditorLines(platform::TPlainEditor& editor) {
@@ -67,10 +102,7 @@ void SortEditorLines(platform::TPlainEditor& editor) {
       editor.WordWrap() ? DisplayedRows(editor, raw) : DocumentLines(raw);
   if (lines.empty()) return;
 
-  const Collation collation(editor.Encoding());
-  std::vector<std::string> keys;
-  keys.reserve(lines.size());
-  for (QStringView line : lines) keys.push_back(collation.SortKey(Utf16(line)));
+  const std::vector<std::string> keys = SortKeys(lines, editor.Encoding());
   QString sorted;
   sorted.reserve(raw.size() + 1);
   for (std::size_t i : QuicksortOrder(keys)) {

@@ -91,17 +91,12 @@ class EditWindowTest : public QObject {
     QCOMPARE(w->Lines(), (std::vector<std::string>{std::string("ab\xa0\0c", 5), "d\xe9"}));
   }
 
-  void openMissingFileKeepsWindowAndName() {
-    TEditForm* w = Open("nothere.txt");
-    QVERIFY(w);
+  // The error, and no window left behind for a file that is not there.
+  void openMissingFileLeavesNoWindow() {
+    QVERIFY(!Open("nothere.txt"));
+    ProcessDeletions();
     QCOMPARE(f->Errors(), QStringList{"Cannot open file " + f->Path("nothere.txt") + "."});
-    QCOMPARE(w->FileName, f->Path("nothere.txt"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("nothere.txt"));
-    QVERIFY(w->Editor->RawText().isEmpty());
-    // A later Save writes to that name.
-    w->Editor->insertPlainText(QStringLiteral("x"));
-    w->Save1Click(nullptr);
-    QCOMPARE(ReadBytes(f->Path("nothere.txt")), std::string("x"));
+    QVERIFY(f->frame->ClientArea->subWindowList().isEmpty());
   }
 
   void roundTripsKeepEveryByte_data() {

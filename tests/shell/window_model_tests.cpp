@@ -322,8 +322,9 @@ class Session {
     Describe(QStringLiteral("Open %1").arg(name));
     f_.dialogs.AnswerFile(path);
     const auto& onDisk = disk_[name];
-    if (!onDisk) e.errors << QStringLiteral("Cannot open file %1.").arg(path);
-    e.newWindow = Expectation::NewWindow{path, onDisk ? CrLfBreaks(*onDisk) : "", nullptr};
+    // A file that cannot be opened leaves no window behind.
+    if (onDisk) e.newWindow = Expectation::NewWindow{path, CrLfBreaks(*onDisk), nullptr};
+    else e.errors << QStringLiteral("Cannot open file %1.").arg(path);
     Perform(e, [&] { f_.frame->Open1->trigger(); });
   }
 
