@@ -23,7 +23,9 @@ fi
 root="$stage/root"
 
 sizes=(16 22 24 32 48 64 128 256)
-rules=(english-ordinal.txt english-reduction.txt greek-isopsephy.txt hebrew-standard.txt README.md)
+rules=(english-ordinal.txt english-reverse-ordinal.txt english-reduction.txt english-reverse-reduction.txt
+  english-sumerian.txt hebrew-standard.txt hebrew-gadol.txt hebrew-katan.txt hebrew-ordinal.txt
+  hebrew-atbash.txt greek-isopsephy.txt greek-ordinal.txt README.md)
 {
   echo usr/bin/tallymaker
   echo usr/bin/tallymaker-cli
