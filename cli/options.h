@@ -17,7 +17,7 @@ class UsageError : public std::runtime_error {
 struct ParsedArgs {
   std::map<std::string, std::string> values;  // options that take a value: the last given
   std::map<std::string, std::vector<std::string>> allValues;  // every value, in order
-  std::set<std::string> flags;                // options without a value
+  std::set<std::string> flags;                                // options without a value
   std::vector<std::string> positional;
 
   bool Has(const std::string& flag) const { return flags.count(flag) > 0; }

@@ -48,11 +48,9 @@ std::string FolderList(const TableFolders& folders) {
 
 }  // namespace
 
-std::vector<LoadedTable> LoadTablesOption(const ParsedArgs& parsed,
-                                          const TableFolders& folders) {
+std::vector<LoadedTable> LoadTablesOption(const ParsedArgs& parsed, const TableFolders& folders) {
   std::vector<LoadedTable> tables;
-  for (const std::string& path : parsed.Values(kRulesOption))
-    tables.push_back(LoadNamedFile(path));
+  for (const std::string& path : parsed.Values(kRulesOption)) tables.push_back(LoadNamedFile(path));
   if (parsed.Has(kTablesOption)) {
     const std::vector<TableFile> files = ListTables(folders);
     if (files.empty()) {
@@ -64,8 +62,7 @@ std::vector<LoadedTable> LoadTablesOption(const ParsedArgs& parsed,
   return tables;
 }
 
-std::vector<NamedTable> TablesFromOptions(const ParsedArgs& parsed,
-                                          const TableFolders& folders) {
+std::vector<NamedTable> TablesFromOptions(const ParsedArgs& parsed, const TableFolders& folders) {
   std::vector<NamedTable> named;
   for (LoadedTable& loaded : LoadTablesOption(parsed, folders)) {
     if (!loaded.Ok()) throw Error(FailedTableMessage(loaded.file.name, loaded.error));

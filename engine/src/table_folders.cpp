@@ -46,9 +46,9 @@ void AddTables(const std::string& folder, std::map<std::string, TableFile>& byNa
 }  // namespace
 
 std::string UserTablesFolder(const char* xdgDataHome, const char* home) {
-  if (xdgDataHome && xdgDataHome[0] == '/') return (fs::path(xdgDataHome) / kTablesBelowData).string();
-  if (home && home[0] == '/')
-    return (fs::path(home) / ".local/share" / kTablesBelowData).string();
+  if (xdgDataHome && xdgDataHome[0] == '/')
+    return (fs::path(xdgDataHome) / kTablesBelowData).string();
+  if (home && home[0] == '/') return (fs::path(home) / ".local/share" / kTablesBelowData).string();
   return {};
 }
 

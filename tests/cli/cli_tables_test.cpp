@@ -57,8 +57,7 @@ class CliTables : public ::testing::Test {
 
 TEST_F(CliTables, SeveralRulesGiveOneLinePerTableInTheOrderGiven) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"value", "--rules", "ordinal.txt", "--rules", "tens.txt", "abc"},
-       "6\tordinal\n60\ttens\n"},
+      {{"value", "--rules", "ordinal.txt", "--rules", "tens.txt", "abc"}, "6\tordinal\n60\ttens\n"},
       {{"value", "--rules=tens.txt", "--rules", "ordinal.txt", "--rules", "tens.txt", "abc"},
        "60\ttens\n6\tordinal\n60\ttens\n"},
       {{"value", "--rules", "sub/my.rules.txt", "--rules", "ordinal.txt", "cab"},
@@ -78,8 +77,8 @@ TEST_F(CliTables, SeveralRulesGiveOneLinePerTableInTheOrderGiven) {
 }
 
 TEST_F(CliTables, AFailingTableIsSaidInOneLineAndTheOthersStillPrint) {
-  const CallResult r = Call({"value", "--rules", "ordinal.txt", "--rules", "missing.txt",
-                             "--rules", "bad.txt", "--rules", "tens.txt", "abc"});
+  const CallResult r = Call({"value", "--rules", "ordinal.txt", "--rules", "missing.txt", "--rules",
+                             "bad.txt", "--rules", "tens.txt", "abc"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "6\tordinal\n60\ttens\n");
   EXPECT_EQ(r.err,
@@ -110,16 +109,16 @@ TEST_F(CliTables, TablesOptionWithoutAnyTableFails) {
 }
 
 TEST_F(CliTables, CommandsNeedingEveryTableGetNamedTablesOrTheFirstFailure) {
-  const ParsedArgs good = ParseArgs({"--rules", "tens.txt", "--rules", "ordinal.txt"},
-                                    {kRulesOption}, {kTablesOption});
+  const ParsedArgs good =
+      ParseArgs({"--rules", "tens.txt", "--rules", "ordinal.txt"}, {kRulesOption}, {kTablesOption});
   const std::vector<NamedTable> tables = TablesFromOptions(good);
   ASSERT_EQ(tables.size(), 2u);
   EXPECT_EQ(tables[0].name, "tens");
   EXPECT_EQ(tables[1].name, "ordinal");
   EXPECT_EQ(tables[1].table.Size(), 3u);
 
-  const ParsedArgs bad = ParseArgs({"--rules", "tens.txt", "--rules", "gone.txt"},
-                                   {kRulesOption}, {kTablesOption});
+  const ParsedArgs bad =
+      ParseArgs({"--rules", "tens.txt", "--rules", "gone.txt"}, {kRulesOption}, {kTablesOption});
   try {
     TablesFromOptions(bad);
     ADD_FAILURE() << "a table that cannot be read was taken";
