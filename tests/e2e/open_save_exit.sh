@@ -65,7 +65,9 @@ exit_program
 
 wait_bytes "$work/copy.txt" "$sorted" || fail "copy.txt changed after Exit: $(hex "$work/copy.txt")"
 settings="$(hex "$work/tallymaker.INI" 2>/dev/null || true)"
-expected="$(printf '[Font]\r\nName=Arial\r\n' | hex)"
+# The font as before, and the files opened and saved for File, Reopen, the last first.
+expected="$(printf '[Font]\r\nName=Arial\r\n[Recent]\r\nFile1=%s\r\nFile2=%s\r\n' \
+  "$work/copy.txt" "$work/doc.txt" | hex)"
 [ "$settings" = "$expected" ] || fail "tallymaker.INI holds$settings, expected$expected"
 
 echo "PASS: opened, saved as, sorted, saved, exited; settings file written"
