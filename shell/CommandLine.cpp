@@ -3,7 +3,6 @@
 #include <limits>
 #include <optional>
 
-
 namespace tally::shell {
 
 namespace {

@@ -76,7 +76,8 @@ bool Drop(QWidget* target, QMimeData* data) {
 QMimeData* FileList(const QStringList& paths) {
   auto* data = new QMimeData;
   QList<QUrl> urls;
-  for (const QString& p : paths) urls << (p.contains(QLatin1String("://")) ? QUrl(p) : QUrl::fromLocalFile(p));
+  for (const QString& p : paths)
+    urls << (p.contains(QLatin1String("://")) ? QUrl(p) : QUrl::fromLocalFile(p));
   data->setUrls(urls);
   return data;
 }
@@ -108,15 +109,19 @@ class CommandLineTest : public QObject {
     QTest::newRow("several files in order, spaces and non-ASCII letters")
         << QStringList{"b.txt", "a b.txt", u"\u00f1and\u00fa.txt"_qs} << none
         << u"open|b.txt@0|a b.txt@0|\u00f1and\u00fa.txt@0"_qs;
-    QTest::newRow("+N is for the next file only") << QStringList{"+3", "a", "b"} << none << "open|a@3|b@0";
-    QTest::newRow(":N after the file") << QStringList{"a:7", "dir/b.c:12"} << none << "open|a@7|dir/b.c@12";
+    QTest::newRow("+N is for the next file only")
+        << QStringList{"+3", "a", "b"} << none << "open|a@3|b@0";
+    QTest::newRow(":N after the file")
+        << QStringList{"a:7", "dir/b.c:12"} << none << "open|a@7|dir/b.c@12";
     QTest::newRow(":N wins over +N") << QStringList{"+2", "a:5"} << none << "open|a@5";
-    QTest::newRow("a file named with :N itself") << QStringList{"a:7"} << QStringList{"a:7"} << "open|a:7@0";
-    QTest::newRow("no digits after the colon") << QStringList{"a:b", "c:", ":4"} << none
-                                               << "open|a:b@0|c:@0|:4@0";
+    QTest::newRow("a file named with :N itself")
+        << QStringList{"a:7"} << QStringList{"a:7"} << "open|a:7@0";
+    QTest::newRow("no digits after the colon")
+        << QStringList{"a:b", "c:", ":4"} << none << "open|a:b@0|c:@0|:4@0";
     QTest::newRow("a line past any int is the last line")
         << QStringList{"+99999999999", "a"} << none << QStringLiteral("open|a@%1").arg(INT_MAX);
-    QTest::newRow("+ without digits names a file") << QStringList{"+x", "+"} << none << "open|+x@0|+@0";
+    QTest::newRow("+ without digits names a file")
+        << QStringList{"+x", "+"} << none << "open|+x@0|+@0";
     QTest::newRow("after -- every argument is a file")
         << QStringList{"--", "--help", "-x", "+3"} << none << "open|--help@0|-x@0|+3@0";
     QTest::newRow("a lone - is a file name") << QStringList{"-"} << none << "open|-@0";
@@ -124,7 +129,8 @@ class CommandLineTest : public QObject {
         << QStringList{"a", "-q", "--help", "b"} << none << "help";
     QTest::newRow("-h") << QStringList{"-h"} << none << "help";
     QTest::newRow("--version") << QStringList{"a", "--version"} << none << "version";
-    QTest::newRow("an unknown option opens nothing") << QStringList{"a", "--bogus"} << none << "wrong usage";
+    QTest::newRow("an unknown option opens nothing")
+        << QStringList{"a", "--bogus"} << none << "wrong usage";
     QTest::newRow("+N with no file after it") << QStringList{"a", "+3"} << none << "wrong usage";
   }
   void parse() {
@@ -201,7 +207,8 @@ class OpenFilesTest : public QObject {
     QFETCH(QByteArray, text);
     QFETCH(int, line);
     WriteBytes(f->Path("doc.txt"), text.toStdString());
-    Start(argument.startsWith('+') ? QStringList{argument, "doc.txt"} : QStringList{"doc.txt" + argument});
+    Start(argument.startsWith('+') ? QStringList{argument, "doc.txt"}
+                                   : QStringList{"doc.txt" + argument});
     TEditForm* w = f->frame->DocumentWindows().value(0);
     QVERIFY(w);
     const QTextCursor caret = w->Editor->textCursor();
@@ -249,8 +256,8 @@ class ReopenTest : public QObject {
     f->StopFrame();
     const std::string settings = ReadBytes(f->SettingsPath());
     QCOMPARE(QString::fromStdString(settings),
-             "[Font]\r\nName=Courier New\r\n[Recent]\r\nFile1=" + f->Path("b&c.txt") + "\r\nFile2=" +
-                 f->Path("a.txt") + "\r\n");
+             "[Font]\r\nName=Courier New\r\n[Recent]\r\nFile1=" + f->Path("b&c.txt") +
+                 "\r\nFile2=" + f->Path("a.txt") + "\r\n");
 
     frame = f->StartFrame();
     QCOMPARE(frame->Recent.Paths(), (QStringList{f->Path("b&c.txt"), f->Path("a.txt")}));
@@ -329,7 +336,8 @@ class FileDropTest : public QObject {
       first = NewChangedWindow(frame, QStringLiteral("mine"));
       target = first->Editor->viewport();
     }
-    std::unique_ptr<QMimeData> data(FileList({f->Path("one.txt"), f->Path("missing.txt"), f->Path("two.txt")}));
+    std::unique_ptr<QMimeData> data(
+        FileList({f->Path("one.txt"), f->Path("missing.txt"), f->Path("two.txt")}));
     QVERIFY(Drop(target, data.get()));
     ProcessDeletions();
     QStringList titles = Titles(InCreationOrder(frame));
@@ -481,7 +489,9 @@ class WindowCyclingTest : public QObject {
     Activate(frame);
     const QList<TEditForm*> windows = InCreationOrder(frame);
     QCOMPARE(frame->ClientArea->activeSubWindow(), windows[2]);
-    auto active = [&] { return windows.indexOf(qobject_cast<TEditForm*>(frame->ClientArea->activeSubWindow())); };
+    auto active = [&] {
+      return windows.indexOf(qobject_cast<TEditForm*>(frame->ClientArea->activeSubWindow()));
+    };
     const struct {
       Qt::Key key;
       Qt::KeyboardModifiers modifiers;
