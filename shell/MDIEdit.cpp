@@ -1,8 +1,8 @@
 #include "MDIEdit.h"
 
 #include <QClipboard>
-#include <QFileInfo>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QIcon>
@@ -183,11 +183,8 @@ void TEditForm::BuildMenus() {
   platform::AttachPopupMenu(Editor, PopupMenu1);
   ConnectReopenMenu(File1, Reopen1, FrameForm->Recent,
                     [](const QString& path) { FrameForm->ReopenFile(path); });
-  AcceptFileDrops(Editor->viewport(), [](const QStringList& files) {
-    std::vector<FileArgument> opened;
-    for (const QString& file : files) opened.push_back({file, 0});
-    FrameForm->OpenFiles(opened);
-  });
+  AcceptFileDrops(Editor->viewport(),
+                  [](const QStringList& files) { FrameForm->OpenDroppedFiles(files); });
   platform::RouteMenuShortcuts(Edit1, {Editor, this}, [this] {
     Application().Guard([&] { Edit1Click(Edit1->menuAction()); });
   });

@@ -2,13 +2,13 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QTextBlock>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTextBlock>
 #include <algorithm>
 
 #include "FileDrop.h"
@@ -84,11 +84,8 @@ TFrameForm::TFrameForm() {
   OnClick(About1, this, &TFrameForm::About1Click);
   ConnectReopenMenu(File1, Reopen1, Recent,
                     [this](const QString& path) { ReopenFile(path); });
-  AcceptFileDrops(ClientArea->viewport(), [this](const QStringList& files) {
-    std::vector<FileArgument> opened;
-    for (const QString& file : files) opened.push_back({file, 0});
-    OpenFiles(opened);
-  });
+  AcceptFileDrops(ClientArea->viewport(),
+                  [this](const QStringList& files) { OpenDroppedFiles(files); });
   CycleWindowsByKeys(ClientArea);
   platform::OnSaveRequest(this,
                           [this](platform::SaveRequest& request) { CommitDataRequest(request); });
@@ -176,6 +173,12 @@ void TFrameForm::OpenFiles(const std::vector<FileArgument>& files) {
       if (file.line > 0) PutCaretOnLine(*window->Editor, file.line);
     });
   }
+}
+
+void TFrameForm::OpenDroppedFiles(const QStringList& files) {
+  std::vector<FileArgument> opened;
+  for (const QString& file : files) opened.push_back({file, 0});
+  OpenFiles(opened);
 }
 
 void TFrameForm::ReopenFile(const QString& path) {

@@ -68,6 +68,8 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   // Opens each file in turn, each failure shown in its own error box; the last window
   // opened is active, its caret at the start of the line asked for (clamped).
   void OpenFiles(const std::vector<FileArgument>& files);
+  // Files dropped on the frame or on a document window: each as by OpenDocument.
+  void OpenDroppedFiles(const QStringList& files);
   // File, Reopen: a file that no longer exists leaves the list with "Cannot open file %s".
   void ReopenFile(const QString& path);
   // The files last opened or saved, for File, Reopen.
