@@ -167,7 +167,10 @@ void PutCaretOnLine(platform::TPlainEditor& editor, int line) {
 }  // namespace
 
 void TFrameForm::OpenFiles(const std::vector<FileArgument>& files) {
-  for (const FileArgument& file : files) {
+  // Every opening changes the current folder, so relative names are resolved first.
+  std::vector<FileArgument> absolute = files;
+  for (FileArgument& file : absolute) file.path = QFileInfo(file.path).absoluteFilePath();
+  for (const FileArgument& file : absolute) {
     Application().Guard([&] {
       TEditForm* window = OpenDocument(file.path);
       if (file.line > 0) PutCaretOnLine(*window->Editor, file.line);

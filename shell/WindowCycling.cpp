@@ -27,7 +27,9 @@ class WindowCycler final : public QObject {
   explicit WindowCycler(QMdiArea* area) : QObject(area), area_(area) {
     qApp->installEventFilter(this);
   }
-  ~WindowCycler() override { qApp->removeEventFilter(this); }
+  ~WindowCycler() override {
+    if (qApp) qApp->removeEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {

@@ -163,17 +163,28 @@ class OpenFilesTest : public QObject {
   void init() { f = std::make_unique<ShellFixture>(); }
   void cleanup() { f.reset(); }
 
+  // Relative names are the starting folder's, though each file opened makes its own
+  // folder current.
+  void eachFileInItsWindowTheLastActiveAndItsFolderCurrent_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("folder");  // current at the end
+    const QString sub = u"sub dir/\u00f1and\u00fa.txt"_qs;
+    QTest::newRow("other folder last") << QStringList{"one.txt", "with space.txt", sub} << "sub dir";
+    QTest::newRow("other folder first") << QStringList{sub, "one.txt", "with space.txt"} << "";
+  }
   void eachFileInItsWindowTheLastActiveAndItsFolderCurrent() {
-    const QStringList names{"one.txt", "with space.txt", u"sub/\u00f1and\u00fa.txt"_qs};
+    QFETCH(QStringList, names);
+    QFETCH(QString, folder);
     WriteFiles(*f, names);
-    WriteBytes(f->Path("one.txt"), "first");
+    WriteBytes(f->Path(names[0]), "first");
     Start(names);
-    QCOMPARE(Titles(InCreationOrder(f->frame)),
-             (QStringList{"one.txt", "with space.txt", u"\u00f1and\u00fa.txt"_qs}));
-    QCOMPARE(f->frame->DocumentWindows().value(0)->windowTitle(), u"\u00f1and\u00fa.txt"_qs);
+    QStringList titles;
+    for (const QString& name : names) titles << QFileInfo(name).fileName();
+    QCOMPARE(Titles(InCreationOrder(f->frame)), titles);
+    QCOMPARE(f->frame->DocumentWindows().value(0)->windowTitle(), titles.last());
     QCOMPARE(f->frame->ClientArea->activeSubWindow(), f->frame->DocumentWindows().value(0));
     QCOMPARE(InCreationOrder(f->frame).value(0)->Editor->toPlainText(), QStringLiteral("first"));
-    QCOMPARE(QDir::currentPath(), f->Path("sub"));
+    QCOMPARE(QDir::currentPath(), QDir::cleanPath(f->Path(folder)));
     QVERIFY(f->Errors().isEmpty());
     for (TEditForm* w : InCreationOrder(f->frame)) QVERIFY(!w->Editor->Modified());
   }
