@@ -169,7 +169,8 @@ class OpenFilesTest : public QObject {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("folder");  // current at the end
     const QString sub = u"sub dir/\u00f1and\u00fa.txt"_qs;
-    QTest::newRow("other folder last") << QStringList{"one.txt", "with space.txt", sub} << "sub dir";
+    QTest::newRow("other folder last")
+        << QStringList{"one.txt", "with space.txt", sub} << "sub dir";
     QTest::newRow("other folder first") << QStringList{sub, "one.txt", "with space.txt"} << "";
   }
   void eachFileInItsWindowTheLastActiveAndItsFolderCurrent() {
