@@ -15,6 +15,7 @@
 
 namespace tally::shell {
 
+class FindBar;
 class SelectionValueModel;
 
 class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
@@ -48,6 +49,11 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Selectall1;
   QAction* N1;
   QAction* Sortselection1;
+  QAction* N6;
+  QAction* Find1;
+  QAction* Replace1;
+  QAction* Findnext1;
+  QAction* Findprevious1;
   QMenu* Character1;
   QAction* Wordwrap1;
   QAction* N5;
@@ -62,6 +68,8 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Searchforresult1;
 
   platform::TPlainEditor* Editor;
+  // Below the editor, hidden until Find or Replace.
+  FindBar* FindBar1;
 
   QMenu* PopupMenu1;
   QAction* Cut2;
@@ -123,6 +131,10 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void Delete1Click(QObject* Sender);
   void Selectall1Click(QObject* Sender);
   void Sortselection1Click(QObject* Sender);
+  void Find1Click(QObject* Sender);
+  void Replace1Click(QObject* Sender);
+  void Findnext1Click(QObject* Sender);
+  void Findprevious1Click(QObject* Sender);
   void Wordwrap1Click(QObject* Sender);
   void Font1Click(QObject* Sender);
   void HTMLoutput1Click(QObject* Sender);

@@ -69,6 +69,9 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   // Shows the merged menu bar of the active document window, or the frame's own.
   void UpdateMenuBar();
 
+  // The settings file, for every choice the program keeps.
+  QString SettingsPath() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -76,7 +79,6 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   // The close queries of every document window, the most recently active first; the
   // first refusal stops.
   bool CloseQueryAll();
-  QString SettingsPath() const;
 
   platform::OwnedWindows owned_;
   platform::SessionAgreement sessionAgreement_;

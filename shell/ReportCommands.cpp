@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "FindCommands.h"
 #include "MDIEdit.h"
 #include "MDIFrame.h"
 #include "RulesCheck.h"
@@ -66,10 +67,11 @@ void RunSearch(TEditForm& source) {
   platform::BusyCursor busy;
   const ReportSource in = ReadSource(source);
   const Collation collation(source.Encoding());
-  ShowReport(source, [&](ReportSink& sink, ReportProgress& progress) {
+  TEditForm* result = ShowReport(source, [&](ReportSink& sink, ReportProgress& progress) {
     SearchReport(in.lines, ColumnStart, in.html, in.fileName, *table, target, collation, sink,
                  &progress);
   });
+  if (result) LinkSearchResult(*result, source, target);
 }
 
 TEditForm* ShowReport(TEditForm& source, const ReportMaker& make) {
