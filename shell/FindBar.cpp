@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 
 #include "platform/Application.h"
 #include "platform/SettingsFile.h"
@@ -83,6 +84,9 @@ FindBar::FindBar(QPlainTextEdit* editor, FindContext context, QWidget* parent)
   restart_ = new QTimer(this);
   restart_->setSingleShot(true);
   restart_->setInterval(kRestartDelayMs);
+  snapshotTurn_ = new QTimer(this);
+  snapshotTurn_->setSingleShot(true);
+  snapshotTurn_->setInterval(0);
 
   LoadOptions();
   auto guarded = [](auto f) { return [f] { platform::Application().Guard(f); }; };
@@ -100,6 +104,7 @@ FindBar::FindBar(QPlainTextEdit* editor, FindContext context, QWidget* parent)
   connect(replaceAllButton_, &QPushButton::clicked, this, guarded([this] { ReplaceAll(); }));
   connect(runner_, &FindRunner::Found, this, &FindBar::OnFound);
   connect(restart_, &QTimer::timeout, this, guarded([this] { StartSearch(); }));
+  connect(snapshotTurn_, &QTimer::timeout, this, &FindBar::ContinueSnapshot);
   connect(editor_->document(), &QTextDocument::contentsChange, this, &FindBar::DocumentChanged);
   connect(editor_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           &FindBar::UpdateHighlights);
@@ -145,6 +150,8 @@ void FindBar::Open(bool replace) {
 void FindBar::Close() {
   runner_->Cancel();
   restart_->stop();
+  snapshotTurn_->stop();
+  snapshot_.reset();
   ++ticket_;
   searching_ = false;
   pendingStep_.reset();
@@ -187,6 +194,8 @@ std::optional<FindQuery> FindBar::CurrentQuery() {
 void FindBar::StartSearch() {
   ++ticket_;
   runner_->Cancel();
+  snapshotTurn_->stop();
+  snapshot_.reset();
   searching_ = false;
   std::optional<FindQuery> query;
   if (isVisible() && HasQuery()) query = CurrentQuery();
@@ -210,10 +219,32 @@ void FindBar::StartSearch() {
   input.options = {matchCase_->isChecked(), wholeWords_->isChecked()};
   input.encoding = context_.encoding();
   input.columnStart = context_.columnStart();
-  input.text = editor_->document()->toRawText();
+  input.text.reserve(editor_->document()->characterCount());
+  snapshot_ = std::move(input);
+  snapshotNext_ = editor_->document()->firstBlock();
   searching_ = true;
-  runner_->Start(std::move(input), ticket_);
   UpdateStatus();
+  ContinueSnapshot();
+}
+
+void FindBar::ContinueSnapshot() {
+  if (!snapshot_) return;
+  constexpr auto kSlice = std::chrono::milliseconds(4);
+  const auto until = std::chrono::steady_clock::now() + kSlice;
+  QString& text = snapshot_->text;
+  for (int n = 1; snapshotNext_.isValid(); ++n) {
+    // The raw text: paragraph breaks as U+2029, as the editor's RawText gives them.
+    if (snapshotNext_.position() > 0) text += kParagraphSeparator;
+    text += snapshotNext_.text();
+    snapshotNext_ = snapshotNext_.next();
+    if (n % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+      snapshotTurn_->start();
+      return;
+    }
+  }
+  FindInput input = std::move(*snapshot_);
+  snapshot_.reset();
+  runner_->Start(std::move(input), ticket_);
 }
 
 void FindBar::OnFound(quint64 ticket, const FindOutcome& outcome) {
@@ -249,6 +280,8 @@ void FindBar::DocumentChanged(int position, int removed, int added) {
   current_ = -1;
   ++ticket_;
   runner_->Cancel();
+  snapshotTurn_->stop();
+  snapshot_.reset();
   searching_ = true;
   restart_->start();
 }

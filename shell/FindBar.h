@@ -3,6 +3,7 @@
 // highlighted (the visible part), "k of n", next and previous with wrap-around, and
 // replacing. The searching runs through a FindRunner; the bar never waits for it.
 #include <QPointer>
+#include <QTextBlock>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -87,6 +88,7 @@ class FindBar : public QWidget {
  private:
   void QueryChanged();
   void StartSearch();
+  void ContinueSnapshot();
   void OnFound(quint64 ticket, const FindOutcome& outcome);
   void DocumentChanged(int position, int removed, int added);
   void Step(bool forward);
@@ -109,6 +111,11 @@ class FindBar : public QWidget {
   QPushButton* replaceAllButton_;
   FindRunner* runner_;
   QTimer* restart_;
+  // The document's text is copied for the search a slice per turn of the event loop, so
+  // that copying a large document never holds up typing.
+  QTimer* snapshotTurn_;
+  std::optional<FindInput> snapshot_;
+  QTextBlock snapshotNext_;
 
   std::vector<FoundRange> matches_;
   int maxLength_ = 0;

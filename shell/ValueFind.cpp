@@ -33,25 +33,26 @@ std::vector<FoundRange> FindValueRuns(std::string_view bytes, TextEncoding encod
   } catch (const ReportCancelled&) {
     return {};
   }
-  // Starts ascend with the runs; ends ascend only within each start, so they are mapped
-  // in an order of their own.
-  std::vector<std::size_t> offsets(runs.size());
-  for (std::size_t i = 0; i < runs.size(); ++i) offsets[i] = runs[i].begin;
-  const std::vector<int> starts = EditorPositions(bytes, encoding, offsets);
-  std::vector<std::size_t> byEnd(runs.size());
-  for (std::size_t i = 0; i < byEnd.size(); ++i) byEnd[i] = i;
-  std::stable_sort(byEnd.begin(), byEnd.end(),
-                   [&](std::size_t a, std::size_t b) { return runs[a].end < runs[b].end; });
-  for (std::size_t i = 0; i < byEnd.size(); ++i) offsets[i] = runs[byEnd[i]].end;
-  const std::vector<int> ends = EditorPositions(bytes, encoding, offsets);
-
+  // Starts ascend with the runs, ends only within each start: both ends of every run are
+  // mapped in one pass over the bytes, in the order of their offsets.
+  std::vector<std::size_t> order(runs.size() * 2);
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto offsetOf = [&](std::size_t i) { return i % 2 ? runs[i / 2].end : runs[i / 2].begin; };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return offsetOf(a) < offsetOf(b); });
+  std::vector<std::size_t> offsets(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) offsets[k] = offsetOf(order[k]);
+  const std::vector<int> positions = EditorPositions(bytes, encoding, offsets);
   std::vector<FoundRange> found(runs.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    FoundRange& range = found[order[k] / 2];
+    if (order[k] % 2) range.length = positions[k];  // the end, for now
+    else range.start = positions[k];
+  }
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    found[i].start = starts[i];
+    found[i].length -= found[i].start;
     found[i].target = static_cast<int>(runs[i].target);
   }
-  for (std::size_t k = 0; k < byEnd.size(); ++k)
-    found[byEnd[k]].length = ends[k] - found[byEnd[k]].start;
   return found;
 }
 
