@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures again: the real program under a virtual X server, driven
 # with xdotool and photographed with ImageMagick. Writes docs/frame.png,
-# docs/selection.png, docs/calculate.png and docs/search.png (each the frame window).
+# docs/selection.png, docs/calculate.png, docs/search.png and docs/find.png (each the
+# frame window).
 # Usage: scripts/screenshots.sh [tallymaker binary]   (default: build/shell/tallymaker,
 # built first when missing)
 set -euo pipefail
@@ -85,6 +86,17 @@ xdotool type --delay 20 74
 xdotool key Return
 wait_report
 shoot search
+
+# The report window closed again, the find bar finds two values at once, each in its own
+# colour, and Enter selects the first run.
+xdotool key --clearmodifiers alt+f
+wait_menu_key c
+xdotool key --clearmodifiers ctrl+f
+xdotool type --delay 20 '=74,100'
+xdotool key Return
+sleep 1
+shoot find
+xdotool key Escape
 
 # Nothing was edited: Exit asks nothing.
 exit_program
