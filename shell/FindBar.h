@@ -28,7 +28,8 @@ struct FindContext {
   std::function<std::optional<RuleTable>()> ruleTable;
   std::function<int32_t()> columnStart;
   std::function<TextEncoding()> encoding;
-  // The value of the selection, for "=" alone (after the same check).
+  // The value of the selection, for "=" alone (after the same check); nothing without
+  // a selection.
   std::function<std::optional<int32_t>()> selectionValue;
   // Where the match case and whole words choices are kept.
   std::function<QString()> settingsPath;

@@ -29,6 +29,7 @@ FindBar* AttachFindBar(TEditForm& window, QVBoxLayout* body) {
   context.columnStart = [] { return ColumnStart; };
   context.encoding = [form] { return form->Encoding(); };
   context.selectionValue = [form]() -> std::optional<int32_t> {
+    if (!form->Editor->textCursor().hasSelection()) return std::nullopt;
     const std::optional<RuleTable> table = CheckedRuleTable(*form);
     if (!table) return std::nullopt;
     return TextValue(form->SelectedBytes(), *table);

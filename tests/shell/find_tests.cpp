@@ -434,13 +434,22 @@ class ValueFindTest : public QObject {
   }
 
   void equalsAloneTakesTheSelectionsValue() {
-    TEditForm* w = f->NewWith(QStringLiteral("The dog the cat"));
+    TEditForm* w = f->NewWith(QStringLiteral("The dog the cat 42"));
     Select(w, 8, 11);  // "the", 33
     w->Find1->trigger();
     FindField(w)->setText(QStringLiteral("="));
     QTRY_VERIFY(!w->FindBar1->Searching());
     QCOMPARE(w->FindBar1->Matches(), Ranges({{0, 3, 0}, {8, 3, 0}}));
     QCOMPARE(w->FindBar1->StatusText(), QStringLiteral("2 of 2"));
+
+    // Without a selection there is no value to find (not the value 0 of nothing).
+    Select(w, 2, 2);
+    FindField(w)->setText(QStringLiteral("=0"));
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    QCOMPARE(w->FindBar1->Matches(), Ranges({{16, 2, 0}}));
+    FindField(w)->setText(QStringLiteral("="));
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    QVERIFY(w->FindBar1->Matches().empty());
   }
 
   void missingRulesAreCreatedAsForTheReports() {
