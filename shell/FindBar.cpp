@@ -102,9 +102,11 @@ FindBar::FindBar(QPlainTextEdit* editor, FindContext context, QWidget* parent)
   connect(closeButton, &QPushButton::clicked, this, [this] { Close(); });
   connect(replaceButton_, &QPushButton::clicked, this, guarded([this] { Replace(); }));
   connect(replaceAllButton_, &QPushButton::clicked, this, guarded([this] { ReplaceAll(); }));
-  connect(runner_, &FindRunner::Found, this, &FindBar::OnFound);
+  connect(runner_, &FindRunner::Found, this, [this](quint64 ticket, const FindOutcome& outcome) {
+    platform::Application().Guard([&] { OnFound(ticket, outcome); });
+  });
   connect(restart_, &QTimer::timeout, this, guarded([this] { StartSearch(); }));
-  connect(snapshotTurn_, &QTimer::timeout, this, &FindBar::ContinueSnapshot);
+  connect(snapshotTurn_, &QTimer::timeout, this, guarded([this] { ContinueSnapshot(); }));
   connect(editor_->document(), &QTextDocument::contentsChange, this, &FindBar::DocumentChanged);
   connect(editor_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           &FindBar::UpdateHighlights);
@@ -221,7 +223,7 @@ void FindBar::StartSearch() {
   input.columnStart = context_.columnStart();
   input.text.reserve(editor_->document()->characterCount());
   snapshot_ = std::move(input);
-  snapshotNext_ = editor_->document()->firstBlock();
+  snapshotAt_ = 0;
   searching_ = true;
   UpdateStatus();
   ContinueSnapshot();
@@ -230,14 +232,22 @@ void FindBar::StartSearch() {
 void FindBar::ContinueSnapshot() {
   if (!snapshot_) return;
   constexpr auto kSlice = std::chrono::milliseconds(4);
+  constexpr int kChunk = 256 * 1024;
   const auto until = std::chrono::steady_clock::now() + kSlice;
-  QString& text = snapshot_->text;
-  for (int n = 1; snapshotNext_.isValid(); ++n) {
-    // The raw text: paragraph breaks as U+2029, as the editor's RawText gives them.
-    if (snapshotNext_.position() > 0) text += kParagraphSeparator;
-    text += snapshotNext_.text();
-    snapshotNext_ = snapshotNext_.next();
-    if (n % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+  QTextDocument* document = editor_->document();
+  // The last position stands before the document's closing paragraph break.
+  const int last = document->characterCount() - 1;
+  while (snapshotAt_ < last) {
+    int to = std::min(last, snapshotAt_ + kChunk);
+    // A chunk never ends between the two halves of a surrogate pair.
+    if (to < last && document->characterAt(to - 1).isHighSurrogate()) ++to;
+    QTextCursor chunk(document);
+    chunk.setPosition(snapshotAt_);
+    chunk.setPosition(to, QTextCursor::KeepAnchor);
+    // The raw text, paragraph breaks as U+2029, as the editor's RawText gives it.
+    snapshot_->text += chunk.selectedText();
+    snapshotAt_ = to;
+    if (snapshotAt_ < last && std::chrono::steady_clock::now() >= until) {
       snapshotTurn_->start();
       return;
     }

@@ -3,7 +3,6 @@
 // highlighted (the visible part), "k of n", next and previous with wrap-around, and
 // replacing. The searching runs through a FindRunner; the bar never waits for it.
 #include <QPointer>
-#include <QTextBlock>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -116,7 +115,7 @@ class FindBar : public QWidget {
   // that copying a large document never holds up typing.
   QTimer* snapshotTurn_;
   std::optional<FindInput> snapshot_;
-  QTextBlock snapshotNext_;
+  int snapshotAt_ = 0;  // the position the next slice copies from
 
   std::vector<FoundRange> matches_;
   int maxLength_ = 0;
