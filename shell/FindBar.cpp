@@ -238,9 +238,7 @@ void FindBar::ContinueSnapshot() {
   // The last position stands before the document's closing paragraph break.
   const int last = document->characterCount() - 1;
   while (snapshotAt_ < last) {
-    int to = std::min(last, snapshotAt_ + kChunk);
-    // A chunk never ends between the two halves of a surrogate pair.
-    if (to < last && document->characterAt(to - 1).isHighSurrogate()) ++to;
+    const int to = std::min(last, snapshotAt_ + kChunk);
     QTextCursor chunk(document);
     chunk.setPosition(snapshotAt_);
     chunk.setPosition(to, QTextCursor::KeepAnchor);

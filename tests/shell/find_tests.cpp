@@ -333,6 +333,22 @@ class FindBarTest : public QObject {
     QCOMPARE(selected, found);
   }
 
+  // A large document is copied for the search in several pieces, which must join into
+  // its whole text: a character cut in two by a piece's end and every line break kept.
+  void aLargeDocumentIsSearchedWhole() {
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += QString(99, QLatin1Char('x')) + QLatin1Char('\n');
+    text.insert(256 * 1024 - 1, QStringLiteral("\U0001F600"));  // across the first piece's end
+    text += QStringLiteral("cat");
+    TEditForm* w = f->NewWith(text);
+    FindInBar(w, QStringLiteral("x\U0001F600x"));
+    const QString raw = w->Editor->document()->toRawText();
+    QCOMPARE(w->FindBar1->Matches(), Ranges({{256 * 1024 - 2, 4, 0}}));
+    FindField(w)->setText(QStringLiteral("cat"));
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    QCOMPARE(w->FindBar1->Matches(), Ranges({{static_cast<int>(raw.size()) - 3, 3, 0}}));
+  }
+
   void replaceThenReplaceAllInOneUndoStep() {
     TEditForm* w = f->Open(QStringLiteral("doc.txt"), "a cat, a Cat\r\na cat");
     QVERIFY(!w->Editor->Modified());
