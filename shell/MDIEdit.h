@@ -2,9 +2,11 @@
 // The document window: one text document with its file, its menus and its editor.
 #include <QMdiSubWindow>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ReportCommands.h"
 #include "platform/CloseAction.h"
 #include "platform/DocumentCodec.h"
 #include "platform/FileDialogs.h"
@@ -12,13 +14,18 @@
 #include "platform/MenuMerge.h"
 #include "platform/PlainEditor.h"
 #include "platform/WindowOwnership.h"
+#include "tally/rule_table.h"
 
 namespace tally::shell {
 
+class Document;
 class SelectionValueModel;
 
 class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   Q_OBJECT
+
+  // First of all members: the window is a view of it.
+  std::unique_ptr<Document> document_;
 
  public:
   // A new, empty, unchanged window named "Untitled", shown and active inside the frame
@@ -74,7 +81,10 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   platform::TPrintDialog PrintDialog1;
 
   // The document's file: a path as given, or "Untitled" while it has none.
-  QString FileName;
+  QString& FileName;
+
+  Document& Doc() const { return *document_; }
+  SelectionValueModel& SelectionValue() const { return *selectionValue_; }
 
   // Loads the named file; its text replaces the whole text. Fails with
   // "Cannot open file %s" after FileName and the caption have taken the name.
@@ -90,12 +100,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   // Writes DocumentBytes() to the named file, replacing it whole. Fails with
   // "Cannot create file %s".
   void WriteDocument(const QString& name) const;
-  // The document's lines (not display lines, whatever the word wrap) in the window's
-  // encoding, without their breaks.
-  std::vector<std::string> Lines() const;
-  // The selected text in the window's encoding, line breaks as CR LF.
-  std::string SelectedBytes() const;
-  TextEncoding Encoding() const { return Editor->Encoding(); }
+  TextEncoding Encoding() const;
 
   // Tells that "rules.txt" is missing, writes the default rules file and opens it in a
   // new window owned by this one. Fails with "Cannot create file rules.txt".
@@ -144,11 +149,19 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void BuildMenus();
   void SetCaption(const QString& caption);
   void OpenRulesWindow();
+  // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives
+  // nothing.
+  std::optional<RuleTable> CheckedRules();
+  // The reports read whole lines, so word wrap goes off, and stays off afterwards.
+  void SwitchWordWrapOff();
+  // Reads "results.txt" into a new window owned by this one, which keeps the name
+  // "Untitled". Fails with "Cannot open file results.txt" after the window was made,
+  // which then stays empty.
+  void ShowResults();
+  ReportInputs GatherReportInputs() const;
 
   platform::OwnedWindows owned_;
   std::unique_ptr<SelectionValueModel> selectionValue_;
-  int selectionAnchor_ = 0;
-  int selectionPosition_ = 0;
 };
 
 }  // namespace tally::shell

@@ -24,13 +24,6 @@ using platform::Application;
 using platform::OnClick;
 
 TFrameForm* FrameForm = nullptr;
-int32_t ColumnStart = 0;
-
-QFont DesignedFont() {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPointSize(8);
-  return font;
-}
 
 namespace {
 constexpr int kFontNameLength = 31;
@@ -40,6 +33,7 @@ const QString kFontKey = QStringLiteral("Name");
 
 TFrameForm::TFrameForm() {
   FrameForm = this;
+  SetHost(this);
   setObjectName(QStringLiteral("FrameForm"));
   setWindowTitle(QString::fromLatin1(kReleaseName));
   setWindowIcon(platform::ProgramIcon());
@@ -101,6 +95,7 @@ TFrameForm::~TFrameForm() {
   Application().Guard([&] { FormDestroy(this); });
   owned_.DestroyAll();
   if (FrameForm == this) FrameForm = nullptr;
+  if (Host() == this) SetHost(nullptr);
 }
 
 QString TFrameForm::SettingsPath() const {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <cstdint>
 
+#include "EditHost.h"
 #include "platform/FileDialogs.h"
 #include "platform/MenuMerge.h"
 #include "platform/SessionEnd.h"
@@ -17,7 +18,7 @@ namespace tally::shell {
 
 class TEditForm;
 
-class TFrameForm : public QMainWindow, public platform::WindowOwner {
+class TFrameForm : public QMainWindow, public platform::WindowOwner, public EditHost {
   Q_OBJECT
 
  public:
@@ -45,12 +46,16 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   // The client area that holds the document windows.
   QMdiArea* ClientArea;
 
-  void Exit1Click(QObject* Sender);
-  void New1Click(QObject* Sender);
+  // Below 1 the enumeration reads whole lines; otherwise each line from this 1-based
+  // column. Set only by AskIgnoreColumns.
+  int32_t ColumnStart = 0;
+
+  void Exit1Click(QObject* Sender) override;
+  void New1Click(QObject* Sender) override;
   void Tile1Click(QObject* Sender);
   void Cascade1Click(QObject* Sender);
   void Arrangeicons1Click(QObject* Sender);
-  void Open1Click(QObject* Sender);
+  void Open1Click(QObject* Sender) override;
   void FormCreate(QObject* Sender);
   void FormDestroy(QObject* Sender);
   void About1Click(QObject* Sender);
@@ -59,7 +64,10 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   void CommitDataRequest(platform::SaveRequest& Request);
 
   // Asks for the number of leading columns to skip and sets ColumnStart.
-  void AskIgnoreColumns();
+  void AskIgnoreColumns() override;
+  int32_t ReportColumnStart() const override { return ColumnStart; }
+  QFont& CurrentFont() override { return Font; }
+  QMdiArea* DocumentArea() override { return ClientArea; }
 
   // The document windows, the most recently active first.
   QList<TEditForm*> DocumentWindows() const;
@@ -85,13 +93,5 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
 
 // The one frame window, from its creation until shutdown.
 extern TFrameForm* FrameForm;
-
-// Below 1 the enumeration reads whole lines; otherwise each line from this 1-based
-// column. Set only by AskIgnoreColumns.
-extern int32_t ColumnStart;
-
-// The font the windows are designed with, before the settings file names its family: the
-// frame's Font at start, and each new document window's editor font but for the family.
-QFont DesignedFont();
 
 }  // namespace tally::shell

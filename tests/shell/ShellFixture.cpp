@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include "platform/DocumentCodec.h"
 #include "tally/rule_table.h"
+#include "tally/text_lines.h"
 
 namespace tally::test {
 
@@ -68,6 +70,17 @@ QStringList ShellFixture::Errors() const {
 void ProcessDeletions() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+}
+
+std::vector<std::string> Lines(const shell::TEditForm& window) {
+  const std::string bytes = window.DocumentBytes();
+  std::vector<std::string> lines;
+  for (std::string_view line : SplitLines(bytes)) lines.emplace_back(line);
+  return lines;
+}
+
+std::string SelectedBytes(const shell::TEditForm& window) {
+  return platform::EncodeDocument(window.Editor->textCursor().selectedText(), window.Encoding());
 }
 
 shell::TEditForm* NewChangedWindow(shell::TFrameForm* frame, const QString& text) {

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MDIEdit.h"
 #include "MDIFrame.h"
@@ -53,6 +54,12 @@ class ShellFixture {
 
 // Lets deferred deletions (closed windows) happen.
 void ProcessDeletions();
+
+// The window's document lines (not display lines, whatever the word wrap) in its
+// encoding, without their breaks.
+std::vector<std::string> Lines(const shell::TEditForm& window);
+// The selected text in the window's encoding, line breaks as CR LF.
+std::string SelectedBytes(const shell::TEditForm& window);
 
 // A document window with the given text typed into it (so it counts as changed).
 shell::TEditForm* NewChangedWindow(shell::TFrameForm* frame, const QString& text);

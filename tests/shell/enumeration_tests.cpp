@@ -380,10 +380,8 @@ class ReportCommandTest : public QObject {
  private slots:
   void init() {
     f = std::make_unique<EnumerationFixture>();
-    shell::ColumnStart = 0;
   }
   void cleanup() {
-    shell::ColumnStart = 0;
     f.reset();
   }
 
@@ -420,7 +418,7 @@ class ReportCommandTest : public QObject {
     QFETCH(QStringList, report);
     TEditForm* w = f->Open("cat.txt", document.toStdString());
     w->HTMLoutput1->setChecked(html);
-    shell::ColumnStart = columnStart;
+    f->frame->ColumnStart = columnStart;
     w->Calculate1->trigger();
     std::string expected;
     for (const QString& line : report)
@@ -778,7 +776,7 @@ void SelectionValueDifferentialTest::agreesWithDirectValuation() {
       c.setPosition(position, QTextCursor::KeepAnchor);
       w->Editor->setTextCursor(c);
 
-      const std::string selected = w->SelectedBytes();
+      const std::string selected = SelectedBytes(*w);
       QString expected;
       try {
         expected = QStringLiteral("Untitled [Selected text: %1]")

@@ -56,7 +56,7 @@ class FrameWindowTest : public QObject {
     QCOMPARE(frame->windowTitle(), QStringLiteral("Tallymaker 1.1"));
     QCOMPARE(Application().Title, QStringLiteral("Tallymaker 1.0"));
     QVERIFY(frame->ClientArea->subWindowList().isEmpty());
-    QCOMPARE(shell::ColumnStart, 0);
+    QCOMPARE(frame->ColumnStart, 0);
     QCOMPARE(frame->windowIcon().availableSizes(),
              (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
     for (int size : {16, 32, 48, 256})
@@ -434,15 +434,15 @@ class FrameWindowTest : public QObject {
     QFETCH(QString, entry);
     QFETCH(int, columnStart);
     TFrameForm* frame = f->StartFrame();
-    shell::ColumnStart = 77;
+    frame->ColumnStart = 77;
     f->dialogs.AnswerInput(entry == "<cancel>" ? std::nullopt : std::optional<QString>(entry));
     frame->AskIgnoreColumns();
-    QCOMPARE(shell::ColumnStart, columnStart);
+    QCOMPARE(frame->ColumnStart, columnStart);
     const auto asked = f->dialogs.AskedOf(ScriptedDialogs::Kind::Input);
     QCOMPARE(asked[0].caption, QStringLiteral("Ignore"));
     QCOMPARE(asked[0].text, QStringLiteral("Columns"));
     QCOMPARE(asked[0].value, QStringLiteral("9"));
-    shell::ColumnStart = 0;
+    frame->ColumnStart = 0;
   }
 };
 
