@@ -81,7 +81,6 @@ int32_t DocumentValues::PieceValue(const Slot& slot, QStringView text) {
 void DocumentValues::FillStale(Slot& slot, std::size_t first, std::size_t last) {
   // A line's text costs a walk through the document's tree and a copy of its own; for
   // many lines one copy of the whole text is cheaper.
-  constexpr std::size_t kManyLines = 2048;
   const std::size_t stale = slot.index.StaleCount(first, last);
   if (stale == 0) return;
   if (stale < kManyLines) {
@@ -162,9 +161,11 @@ int32_t DocumentValues::Total(const NamedTable& table) {
   return slot.index.Sum(0, count);
 }
 
-std::size_t DocumentValues::StaleLines(const NamedTable& table) {
+std::size_t DocumentValues::StaleLines(const NamedTable& table, std::size_t first,
+                                       std::size_t last) {
   Slot& slot = SlotFor(table);
-  return slot.index.StaleCount(0, slot.index.LineCount());
+  last = std::min(last, slot.index.LineCount());
+  return first < last ? slot.index.StaleCount(first, last) : 0;
 }
 
 }  // namespace tally::shell

@@ -40,8 +40,12 @@ class DocumentValues : public QObject {
   int32_t LineValue(const NamedTable& table, int line);
   // The value of the whole text.
   int32_t Total(const NamedTable& table);
-  // Lines still to be valued under the table, before Total can answer from the cache.
-  std::size_t StaleLines(const NamedTable& table);
+  // Of the lines [first, last), those still to be valued under the table.
+  std::size_t StaleLines(const NamedTable& table, std::size_t first, std::size_t last);
+  std::size_t LineCount() const { return lineCount_; }
+
+  // From this many stale lines on, they are valued from one copy of the whole text.
+  static constexpr std::size_t kManyLines = 2048;
 
   // The cached values of every table not named here are dropped.
   void KeepOnly(const std::vector<std::string>& names);
