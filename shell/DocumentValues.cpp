@@ -169,3 +169,17 @@ std::size_t DocumentValues::StaleLines(const NamedTable& table, std::size_t firs
 }
 
 }  // namespace tally::shell
+
+namespace tally::shell {
+
+std::size_t DocumentValues::FillSome(const NamedTable& table, std::size_t maxLines) {
+  Slot& slot = SlotFor(table);
+  const std::size_t count = slot.index.LineCount();
+  const std::size_t first = slot.index.NextStale(0);
+  if (first >= count) return 0;
+  // Line by line: a copy of the whole text would cost more than this share of it.
+  FillStaleByBlocks(slot, first, std::min(count, first + maxLines));
+  return slot.index.StaleCount(0, count);
+}
+
+}  // namespace tally::shell

@@ -43,6 +43,9 @@ class DocumentValues : public QObject {
   // Of the lines [first, last), those still to be valued under the table.
   std::size_t StaleLines(const NamedTable& table, std::size_t first, std::size_t last);
   std::size_t LineCount() const { return lineCount_; }
+  // Values up to maxLines of the first stale lines; gives how many stay stale. Fails as
+  // TextValue fails.
+  std::size_t FillSome(const NamedTable& table, std::size_t maxLines);
 
   // From this many stale lines on, they are valued from one copy of the whole text.
   static constexpr std::size_t kManyLines = 2048;

@@ -24,6 +24,11 @@ class EditHost {
   virtual QFont& CurrentFont() = 0;
   // Where document windows live.
   virtual QMdiArea* DocumentArea() = 0;
+  // Lets the user choose the tables shown beside "rules.txt".
+  virtual void AskTables() = 0;
+  // Whether the document windows show the line-values margin; the choice is kept.
+  virtual bool LineValuesShown() const = 0;
+  virtual void ShowLineValues(bool on) = 0;
 };
 
 // The font the windows are designed with, before the settings file names its family: the

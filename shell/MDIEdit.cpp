@@ -14,6 +14,7 @@
 #include "Document.h"
 #include "EditHost.h"
 #include "LineSorter.h"
+#include "LineValuesMargin.h"
 #include "ReportCommands.h"
 #include "RulesCheck.h"
 #include "SelectionValue.h"
@@ -158,6 +159,9 @@ void TEditForm::BuildMenus() {
   HTMLoutput1 = AddItem(Character1, "HTMLoutput1", QStringLiteral("HTML output"));
   HTMLoutput1->setCheckable(true);
   IgnoreColumns1 = AddItem(Character1, "IgnoreColumns1", QStringLiteral("Ignore Columns..."));
+  Tables1 = AddItem(Character1, "Tables1", QStringLiteral("&Tables..."));
+  Linevalues1 = AddItem(Character1, "Linevalues1", QStringLiteral("Line &values"));
+  Linevalues1->setCheckable(true);
 
   Enumeration1 = MainMenu1.AddMenu(this, "Enumeration1", QStringLiteral("&Enumeration"), 1);
   Rules1 = AddItem(Enumeration1, "Rules1", QStringLiteral("&Rules"), 0,
@@ -201,6 +205,8 @@ void TEditForm::BuildMenus() {
   OnClick(Font1, this, &TEditForm::Font1Click);
   OnClick(HTMLoutput1, this, &TEditForm::HTMLoutput1Click);
   OnClick(IgnoreColumns1, this, &TEditForm::IgnoreColumns1Click);
+  OnClick(Tables1, this, &TEditForm::Tables1Click);
+  OnClick(Linevalues1, this, &TEditForm::Linevalues1Click);
   OnClick(Rules1, this, &TEditForm::Rules1Click);
   OnClick(Calculate1, this, &TEditForm::Calculate1Click);
   OnClick(Calculator1, this, &TEditForm::Calculator1Click);
@@ -218,6 +224,7 @@ void TEditForm::FormCreate(QObject*) {
   font.setFamily(Host()->CurrentFont().family());
   Editor->setFont(font);
   Editor->SetTextLimit(platform::kTextLimit);
+  ShowLineValues(Host()->LineValuesShown());
 }
 
 void TEditForm::OpenFile(const QString& name) {
@@ -306,6 +313,22 @@ void TEditForm::Font1Click(QObject*) {
 void TEditForm::HTMLoutput1Click(QObject*) { HTMLoutput1->setChecked(!HTMLoutput1->isChecked()); }
 
 void TEditForm::IgnoreColumns1Click(QObject*) { Host()->AskIgnoreColumns(); }
+
+void TEditForm::Tables1Click(QObject*) { Host()->AskTables(); }
+
+void TEditForm::Linevalues1Click(QObject*) { Host()->ShowLineValues(!Host()->LineValuesShown()); }
+
+LineValuesMargin* TEditForm::Margin() const { return margin_; }
+
+void TEditForm::ShowLineValues(bool on) {
+  Linevalues1->setChecked(on);
+  if (on == static_cast<bool>(margin_)) return;
+  if (on) {
+    margin_ = new LineValuesMargin(*document_, Editor);
+  } else {
+    delete margin_;
+  }
+}
 
 void TEditForm::Print1Click(QObject*) {
   if (!PrintDialog1.Execute()) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The document window: one text document with its file, its menus and its editor.
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 namespace tally::shell {
 
 class Document;
+class LineValuesMargin;
 class SelectionValueModel;
 
 class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
@@ -61,6 +63,8 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Font1;
   QAction* HTMLoutput1;
   QAction* IgnoreColumns1;
+  QAction* Tables1;
+  QAction* Linevalues1;
   QMenu* Enumeration1;
   QAction* Rules1;
   QAction* Calculate1;
@@ -106,6 +110,11 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   // new window owned by this one. Fails with "Cannot create file rules.txt".
   void CreateDefaultRules();
 
+  // Shows or hides the margin with each line's value.
+  void ShowLineValues(bool on);
+  // The margin while it is shown, or nullptr.
+  LineValuesMargin* Margin() const;
+
   // Runs the close query of this window and then of every window it owns, at any depth,
   // that has unsaved changes. True when all of them agree to close.
   bool CloseQueryWithOwned();
@@ -132,6 +141,8 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void Font1Click(QObject* Sender);
   void HTMLoutput1Click(QObject* Sender);
   void IgnoreColumns1Click(QObject* Sender);
+  void Tables1Click(QObject* Sender);
+  void Linevalues1Click(QObject* Sender);
   void Rules1Click(QObject* Sender);
   void Calculate1Click(QObject* Sender);
   void Calculator1Click(QObject* Sender);
@@ -162,6 +173,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
 
   platform::OwnedWindows owned_;
   std::unique_ptr<SelectionValueModel> selectionValue_;
+  QPointer<LineValuesMargin> margin_;
 };
 
 }  // namespace tally::shell

@@ -16,6 +16,7 @@ class QMdiSubWindow;
 
 namespace tally::shell {
 
+class FrameValues;
 class TEditForm;
 
 class TFrameForm : public QMainWindow, public platform::WindowOwner, public EditHost {
@@ -37,6 +38,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   QAction* Tile1;
   QAction* Cascade1;
   QAction* Arrangeicons1;
+  QAction* Values1;
   platform::TOpenDialog OpenFileDialog;
   QMenu* Help1;
   QAction* About1;
@@ -55,6 +57,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   void Tile1Click(QObject* Sender);
   void Cascade1Click(QObject* Sender);
   void Arrangeicons1Click(QObject* Sender);
+  void Values1Click(QObject* Sender);
   void Open1Click(QObject* Sender) override;
   void FormCreate(QObject* Sender);
   void FormDestroy(QObject* Sender);
@@ -68,6 +71,12 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   int32_t ReportColumnStart() const override { return ColumnStart; }
   QFont& CurrentFont() override { return Font; }
   QMdiArea* DocumentArea() override { return ClientArea; }
+  void AskTables() override;
+  bool LineValuesShown() const override;
+  void ShowLineValues(bool on) override;
+
+  // The Values panel, the status bar and the choices behind them.
+  FrameValues& Values() { return *values_; }
 
   // The document windows, the most recently active first.
   QList<TEditForm*> DocumentWindows() const;
@@ -86,7 +95,11 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   bool CloseQueryAll();
   QString SettingsPath() const;
 
+  // Shows the active document window in the panel and the status bar.
+  void WatchActiveWindow();
+
   platform::OwnedWindows owned_;
+  FrameValues* values_ = nullptr;
   platform::SessionAgreement sessionAgreement_;
   int designedWindowItems_ = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // A frame window in a temporary folder with scripted dialogs; the settings file and the
 // documents live in that folder, which is also the current directory. XDG_CONFIG_HOME
-// points into a temporary folder of its own, so a test never touches the user's settings.
+// points into a temporary folder of its own, so a test never touches the user's settings;
+// XDG_DATA_HOME as well, so the user's tables folder is the test's.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +31,8 @@ class ShellFixture {
 
   // Writes the default rules file and creates the frame window (reading the settings file).
   shell::TFrameForm* StartFrame();
+  // The user's tables folder, made on first use.
+  QString TablesFolder() const;
   // Destroys the frame window (writing the settings file).
   void StopFrame();
 
@@ -40,6 +43,7 @@ class ShellFixture {
 
   QTemporaryDir dir;
   QTemporaryDir configHome;
+  QTemporaryDir dataHome;
   ScriptedDialogs dialogs;
   // Nothing is started; the launcher records. The system has no printer until a test
   // gives it one.
@@ -50,6 +54,7 @@ class ShellFixture {
  private:
   QString previousDir_;
   QByteArray previousConfigHome_;
+  QByteArray previousDataHome_;
 };
 
 // Lets deferred deletions (closed windows) happen.

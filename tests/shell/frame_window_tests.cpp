@@ -356,7 +356,8 @@ class FrameWindowTest : public QObject {
                                            "Delete1:De&lete[Ctrl+D]", "N3:-", "Selectall1:Select &all[Ctrl+A]",
                                            "N1:-", "Sortselection1:&Sort selection"}));
     QCOMPARE(items(w->Character1), QStringList({"Wordwrap1:&Word wrap", "N5:-", "Font1:&Font...",
-                                                "HTMLoutput1:HTML output", "IgnoreColumns1:Ignore Columns..."}));
+                                                "HTMLoutput1:HTML output", "IgnoreColumns1:Ignore Columns...",
+                                                "Tables1:&Tables...", "Linevalues1:Line &values"}));
     QCOMPARE(items(w->Enumeration1), QStringList({"Rules1:&Rules[Ctrl+R]", "Calculate1:&Calculate[Ctrl+E]",
                                                   "Calculator1:C&alculator"}));
     QCOMPARE(items(w->Analysis1), QStringList({"Searchforresult1:&Search for numeric"}));
@@ -378,11 +379,12 @@ class FrameWindowTest : public QObject {
     QStringList entries;
     for (QAction* a : frame->Window1->actions())
       entries << (a->isSeparator() ? "-" : a->text()) + (a->isChecked() ? "*" : "");
-    QCOMPARE(entries, QStringList({"&Tile", "&Cascade", "&Arrange icons", "-", "&1 Untitled", "&2 b&&c.txt*"}));
-    frame->Window1->actions().value(4)->trigger();
+    QCOMPARE(entries, QStringList({"&Tile", "&Cascade", "&Arrange icons", "&Values", "-", "&1 Untitled",
+                                   "&2 b&&c.txt*"}));
+    frame->Window1->actions().value(5)->trigger();
     QCOMPARE(frame->ClientArea->activeSubWindow(), first);
     emit frame->Window1->aboutToShow();
-    QCOMPARE(frame->Window1->actions().size(), 6);
+    QCOMPARE(frame->Window1->actions().size(), 7);
   }
 
   void arrangementCommands() {
