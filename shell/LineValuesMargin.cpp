@@ -24,13 +24,6 @@ LineValuesMargin::LineValuesMargin(Document& document, platform::TPlainEditor* e
   show();
 }
 
-LineValuesMargin::~LineValuesMargin() {
-  if (editor_) {
-    editor_->removeEventFilter(this);
-    editor_->SetLeftMargin(0);
-  }
-}
-
 void LineValuesMargin::Place() {
   setFont(editor_->font());
   // Wide enough for the widest value, so that the text does not move as values change.

@@ -16,9 +16,8 @@ class LineValuesMargin : public QWidget {
   Q_OBJECT
 
  public:
-  // Takes its place at the editor's left until destroyed.
+  // Takes its place at the editor's left; whoever removes it gives the room back.
   LineValuesMargin(Document& document, platform::TPlainEditor* editor);
-  ~LineValuesMargin() override;
 
   // The values of the lines in view, from the first, as the margin shows them.
   QStringList VisibleTexts() const;

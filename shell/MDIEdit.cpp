@@ -327,6 +327,7 @@ void TEditForm::ShowLineValues(bool on) {
     margin_ = new LineValuesMargin(*document_, Editor);
   } else {
     delete margin_;
+    Editor->SetLeftMargin(0);
   }
 }
 
