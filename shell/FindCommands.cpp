@@ -10,29 +10,29 @@
 
 #include "FindBar.h"
 #include "FindModel.h"
+#include "EditHost.h"
 #include "MDIEdit.h"
 #include "MDIFrame.h"
-#include "RulesCheck.h"
+#include "SelectionValue.h"
 #include "platform/Application.h"
 #include "platform/DocumentCodec.h"
 #include "tally/integer_text.h"
 #include "tally/run_positions.h"
 #include "tally/text_lines.h"
-#include "tally/text_value.h"
 
 namespace tally::shell {
 
 FindBar* AttachFindBar(TEditForm& window, QVBoxLayout* body) {
   FindContext context;
   TEditForm* form = &window;
-  context.ruleTable = [form] { return CheckedRuleTable(*form); };
-  context.columnStart = [] { return ColumnStart; };
+  context.ruleTable = [form] { return form->CheckedRules(); };
+  context.columnStart = [] { return Host()->ReportColumnStart(); };
   context.encoding = [form] { return form->Encoding(); };
   context.selectionValue = [form]() -> std::optional<int32_t> {
     if (!form->Editor->textCursor().hasSelection()) return std::nullopt;
-    const std::optional<RuleTable> table = CheckedRuleTable(*form);
+    std::optional<RuleTable> table = form->CheckedRules();
     if (!table) return std::nullopt;
-    return TextValue(form->SelectedBytes(), *table);
+    return form->SelectionValue().Value(NamedTable{kPrimaryTableName, std::move(*table)});
   };
   context.settingsPath = [] { return FrameForm->SettingsPath(); };
   auto* bar = new FindBar(window.Editor, std::move(context), body->parentWidget());
@@ -59,12 +59,13 @@ std::vector<std::string> ResultLineWords(std::string_view line, int32_t target) 
 
 bool SelectRunWithWords(TEditForm& window, int32_t target, const std::vector<std::string>& words) {
   if (words.empty()) return false;
-  const std::optional<RuleTable> table = CheckedRuleTable(window);
+  const std::optional<RuleTable> table = window.CheckedRules();
   if (!table) return false;
   const std::string bytes = window.DocumentBytes();
   const std::vector<std::string_view> lines = SplitLines(bytes);
-  const DocumentWords document = ReadDocumentWords(lines, ColumnStart);
-  for (const RunPosition& run : FindRunPositions(lines, ColumnStart, *table, {target})) {
+  const int32_t columnStart = Host()->ReportColumnStart();
+  const DocumentWords document = ReadDocumentWords(lines, columnStart);
+  for (const RunPosition& run : FindRunPositions(lines, columnStart, *table, {target})) {
     if (run.Words() != words.size()) continue;
     if (!std::equal(words.begin(), words.end(), document.words.begin() + run.firstWord)) continue;
     const std::vector<int> at = EditorPositions(bytes, window.Encoding(), {run.begin, run.end});
@@ -111,7 +112,7 @@ class ResultLink : public QObject {
         ResultLineWords(platform::EncodeDocument(line, result_->Encoding()), target_);
     if (words.empty()) return false;
     if (!SelectRunWithWords(*source_, target_, words)) return false;
-    FrameForm->ClientArea->setActiveSubWindow(source_);
+    Host()->DocumentArea()->setActiveSubWindow(source_);
     source_->Editor->setFocus();
     return true;
   }

@@ -2,11 +2,15 @@
 // the Rules command and the rules check, Calculate and Search for numeric.
 #include <QMdiArea>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QtTest>
 #include <random>
 
 #include "ShellFixture.h"
 #include "SuiteMain.h"
+#include "DocumentValues.h"
+#include "RulesCheck.h"
+#include "SelectionValue.h"
 #include "platform/DocumentCodec.h"
 #include "tally/error.h"
 #include "tally/rule_table.h"
@@ -380,10 +384,8 @@ class ReportCommandTest : public QObject {
  private slots:
   void init() {
     f = std::make_unique<EnumerationFixture>();
-    shell::ColumnStart = 0;
   }
   void cleanup() {
-    shell::ColumnStart = 0;
     f.reset();
   }
 
@@ -420,7 +422,7 @@ class ReportCommandTest : public QObject {
     QFETCH(QStringList, report);
     TEditForm* w = f->Open("cat.txt", document.toStdString());
     w->HTMLoutput1->setChecked(html);
-    shell::ColumnStart = columnStart;
+    f->frame->ColumnStart = columnStart;
     w->Calculate1->trigger();
     std::string expected;
     for (const QString& line : report)
@@ -753,32 +755,68 @@ class RandomSession {
 
 }  // namespace
 
+namespace {
+
+// The selection's value under the table, or the message of its failure.
+template <class Value>
+QString ValueOrError(Value&& value) {
+  try {
+    return QString::number(value());
+  } catch (const Error& e) {
+    return QString::fromStdString(e.what());
+  }
+}
+
+}  // namespace
+
 void SelectionValueDifferentialTest::agreesWithDirectValuation() {
   QFETCH(uint, seed);
   EnumerationFixture f;
   RandomSession session(f, seed);
   TEditForm* w = f.NewWith(QString());
+  shell::DocumentValues& values = w->Doc().Values();
   std::string rules(DefaultRulesText());
-  int compared = 0, failures = 0, wide = 0;
+  // Further tables, valued side by side with "rules.txt" in the same document.
+  std::vector<shell::NamedTable> others = {{"first", BuildRuleTable(DefaultRulesText())},
+                                           {"second", BuildRuleTable(session.RandomRules())}};
+  int failures = 0, bulk = 0, cached = 0;
   for (int step = 0; step < 400; ++step) {
     if (step % 80 == 0) session.NewDocument(w, step % 160 == 80);
+    // A new document or new rules leave every line stale: the first selection then takes
+    // the whole text, so that the cache fills many lines at once.
+    bool everything = step % 80 == 0;
     if (session.Chance(10)) {
       rules = session.RandomRules();
       WriteBytes(f.Path("rules.txt"), rules);
+      everything = true;
     }
+    if (session.Chance(5)) others[session.Pick(others.size())].table = BuildRuleTable(session.RandomRules());
     session.RandomEdit(w);
     const int length = w->Editor->document()->characterCount() - 1;
     for (int s = 0; s < 3; ++s) {
-      const int anchor = static_cast<int>(session.Pick(static_cast<std::size_t>(length) + 1));
-      const int position = session.Chance(10)
-                               ? anchor
-                               : static_cast<int>(session.Pick(static_cast<std::size_t>(length) + 1));
+      int anchor = static_cast<int>(session.Pick(static_cast<std::size_t>(length) + 1));
+      int position = session.Chance(10)
+                         ? anchor
+                         : static_cast<int>(session.Pick(static_cast<std::size_t>(length) + 1));
+      if (s == 0 && everything) {
+        anchor = 0;
+        position = length;
+      }
       QTextCursor c(w->Editor->document());
       c.setPosition(anchor);
       c.setPosition(position, QTextCursor::KeepAnchor);
+      // The whole lines inside the selection, and how many of them the cache must value
+      // when the selection changes.
+      const QTextDocument* text = w->Editor->document();
+      const auto middleFirst =
+          static_cast<std::size_t>(text->findBlock(c.selectionStart()).blockNumber()) + 1;
+      const auto middleLast =
+          static_cast<std::size_t>(text->findBlock(c.selectionEnd()).blockNumber());
+      const shell::NamedTable primary{shell::kPrimaryTableName, *shell::PrimaryRuleTable()};
+      const std::size_t stale = values.StaleLines(primary, middleFirst, middleLast);
       w->Editor->setTextCursor(c);
 
-      const std::string selected = w->SelectedBytes();
+      const std::string selected = SelectedBytes(*w);
       QString expected;
       try {
         expected = QStringLiteral("Untitled [Selected text: %1]")
@@ -802,14 +840,21 @@ void SelectionValueDifferentialTest::agreesWithDirectValuation() {
                    << "selected" << Raw(selected).toHex(' ');
       }
       QCOMPARE(actual, expected);
-      ++compared;
-      if (w->Editor->textCursor().selectedText().count(QChar(0x2029)) > 64) ++wide;
+      if (middleFirst < middleLast && actual == expected && !expected.startsWith('\'')) {
+        if (stale >= shell::DocumentValues::kManyLines) ++bulk;
+        if (stale == 0) ++cached;
+      }
+      for (const shell::NamedTable& other : others) {
+        QCOMPARE(ValueOrError([&] { return w->SelectionValue().Value(other); }),
+                 ValueOrError([&] { return TextValue(selected, other.table); }));
+      }
     }
   }
-  // The run must have met failing values and selections wide enough for the bulk path.
+  // The run must have met failing values, selections whose whole lines came from the
+  // cache as it was, and selections that filled at least kManyLines stale lines at once.
   QVERIFY(failures > 0);
-  QVERIFY(wide > 0);
-  QCOMPARE(compared, 1200);
+  QVERIFY(cached > 0);
+  QVERIFY(bulk > 0);
 }
 
 int main(int argc, char** argv) {

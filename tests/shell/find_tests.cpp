@@ -383,14 +383,8 @@ class ValueFindTest : public QObject {
   std::unique_ptr<FindFixture> f;
 
  private slots:
-  void init() {
-    f = std::make_unique<FindFixture>();
-    shell::ColumnStart = 0;
-  }
-  void cleanup() {
-    shell::ColumnStart = 0;
-    f.reset();
-  }
+  void init() { f = std::make_unique<FindFixture>(); }
+  void cleanup() { f.reset(); }
 
   void runsAsEditorRanges_data() {
     QTest::addColumn<QByteArray>("file");
@@ -416,7 +410,7 @@ class ValueFindTest : public QObject {
     QFETCH(QString, query);
     QFETCH(int, columnStart);
     QFETCH(std::vector<FoundRange>, runs);
-    shell::ColumnStart = columnStart;
+    f->frame->ColumnStart = columnStart;
     TEditForm* w = f->Open(QStringLiteral("doc.txt"), file.toStdString());
     FindInBar(w, query);
     QCOMPARE(w->FindBar1->Matches(), runs);
