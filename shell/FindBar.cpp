@@ -377,8 +377,7 @@ void FindBar::UpdateHighlights() {
     const int end = lastBlock.position() + lastBlock.length();
     auto it = std::lower_bound(matches_.begin(), matches_.end(), first - maxLength_,
                                [](const FoundRange& m, int at) { return m.start < at; });
-    for (; it != matches_.end() && it->start < end && highlights.size() < kMostHighlights;
-         ++it) {
+    for (; it != matches_.end() && it->start < end && highlights.size() < kMostHighlights; ++it) {
       if (it->start + it->length <= first) continue;
       QTextEdit::ExtraSelection highlight;
       highlight.cursor = QTextCursor(editor_->document());
@@ -400,7 +399,8 @@ void FindBar::UpdateStatus() {
       text = notice_;
     else
       text = QStringLiteral("%1 of %2").arg(current_ + 1).arg(matches_.size());
-    if (!searching_ && !matches_.empty() && !notice_.isEmpty()) text += QStringLiteral("  ") + notice_;
+    if (!searching_ && !matches_.empty() && !notice_.isEmpty())
+      text += QStringLiteral("  ") + notice_;
   }
   status_->setText(text);
 }

@@ -123,7 +123,7 @@ class FindBar : public QWidget {
   quint64 ticket_ = 0;
   bool searching_ = false;
   std::optional<bool> pendingStep_;  // forward or not, waiting for the matches
-  QString notice_;                    // wrap notice or failure, until the next change
+  QString notice_;                   // wrap notice or failure, until the next change
   bool replacing_ = false;
 };
 

@@ -2,15 +2,15 @@
 
 #include <QEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "EditHost.h"
 #include "FindBar.h"
 #include "FindModel.h"
-#include "EditHost.h"
 #include "MDIEdit.h"
 #include "MDIFrame.h"
 #include "SelectionValue.h"
@@ -88,18 +88,19 @@ class ResultLink : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
-    const bool enter =
-        event->type() == QEvent::KeyPress &&
-        (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter) &&
-        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
-    if ((!doubleClick && !enter) || !source_ || !result_) return QObject::eventFilter(watched, event);
+    const bool enter = event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter) &&
+                       static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+    if ((!doubleClick && !enter) || !source_ || !result_)
+      return QObject::eventFilter(watched, event);
     // A double-click reaches the viewport before the caret moves to the line clicked.
     const QTextBlock block =
-        doubleClick ? result_->Editor
-                          ->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
-                          .block()
-                    : result_->Editor->textCursor().block();
+        doubleClick
+            ? result_->Editor
+                  ->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
+                  .block()
+            : result_->Editor->textCursor().block();
     bool jumped = false;
     platform::Application().Guard([&] { jumped = Jump(block.text()); });
     // Enter stays an ordinary key where a line lists nothing to go to.

@@ -71,26 +71,28 @@ std::optional<FindStep> StepToMatch(const std::vector<FoundRange>& matches, int 
   const int length = selEnd - selStart;
   if (forward) {
     // The first match after (selStart, length) in document order.
-    auto it = std::upper_bound(matches.begin(), matches.end(), std::pair{selStart, length},
-                               [](const std::pair<int, int>& sel, const FoundRange& m) {
-                                 return std::tie(sel.first, sel.second) <
-                                        std::tie(m.start, m.length);
-                               });
+    auto it =
+        std::upper_bound(matches.begin(), matches.end(), std::pair{selStart, length},
+                         [](const std::pair<int, int>& sel, const FoundRange& m) {
+                           return std::tie(sel.first, sel.second) < std::tie(m.start, m.length);
+                         });
     if (it == matches.end()) return FindStep{0, true};
     return FindStep{static_cast<int>(it - matches.begin()), false};
   }
-  auto it = std::lower_bound(
-      matches.begin(), matches.end(), std::pair{selStart, length},
-      [](const FoundRange& m, const std::pair<int, int>& sel) { return Before(m, sel.first, sel.second); });
+  auto it = std::lower_bound(matches.begin(), matches.end(), std::pair{selStart, length},
+                             [](const FoundRange& m, const std::pair<int, int>& sel) {
+                               return Before(m, sel.first, sel.second);
+                             });
   if (it == matches.begin()) return FindStep{static_cast<int>(matches.size()) - 1, true};
   return FindStep{static_cast<int>(it - matches.begin()) - 1, false};
 }
 
 int MatchAtSelection(const std::vector<FoundRange>& matches, int selStart, int selEnd) {
   const int length = selEnd - selStart;
-  auto it = std::lower_bound(
-      matches.begin(), matches.end(), std::pair{selStart, length},
-      [](const FoundRange& m, const std::pair<int, int>& sel) { return Before(m, sel.first, sel.second); });
+  auto it = std::lower_bound(matches.begin(), matches.end(), std::pair{selStart, length},
+                             [](const FoundRange& m, const std::pair<int, int>& sel) {
+                               return Before(m, sel.first, sel.second);
+                             });
   if (it == matches.end() || it->start != selStart || it->length != length) return -1;
   return static_cast<int>(it - matches.begin());
 }

@@ -46,8 +46,10 @@ std::vector<FoundRange> FindValueRuns(std::string_view bytes, TextEncoding encod
   std::vector<FoundRange> found(runs.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
     FoundRange& range = found[order[k] / 2];
-    if (order[k] % 2) range.length = positions[k];  // the end, for now
-    else range.start = positions[k];
+    if (order[k] % 2)
+      range.length = positions[k];  // the end, for now
+    else
+      range.start = positions[k];
   }
   for (std::size_t i = 0; i < runs.size(); ++i) {
     found[i].length -= found[i].start;

@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QEventLoop>
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -38,7 +38,8 @@ double MsSince(Clock::time_point start) {
 
 void WriteFile(const QString& path, std::string_view bytes) {
   QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    qFatal("cannot write %s", qPrintable(path));
   f.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
@@ -82,8 +83,9 @@ struct Shell {
   void WaitIdle(double* blockedMs = nullptr) {
     if (!document->FindBar1->Searching()) return;
     QEventLoop loop;
-    QObject::connect(document->FindBar1, &tally::shell::FindBar::MatchesReady, &loop,
-                     [&] { if (!document->FindBar1->Searching()) loop.quit(); });
+    QObject::connect(document->FindBar1, &tally::shell::FindBar::MatchesReady, &loop, [&] {
+      if (!document->FindBar1->Searching()) loop.quit();
+    });
     QTimer tick;
     tick.setInterval(1);
     auto last = Clock::now();

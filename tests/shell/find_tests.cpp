@@ -105,17 +105,21 @@ class FindModelTest : public QObject {
     QTest::addColumn<bool>("matchCase");
     QTest::addColumn<bool>("wholeWords");
     QTest::addColumn<QList<int>>("starts");
-    QTest::newRow("any case") << "the The tHe" << "THE" << false << false << QList<int>{0, 4, 8};
-    QTest::newRow("match case") << "the The tHe" << "The" << true << false << QList<int>{4};
-    QTest::newRow("no overlaps") << "aaaa" << "aa" << false << false << QList<int>{0, 2};
-    QTest::newRow("whole words") << "cat concat cat_ cat. 2cat cat" << "cat" << false << true
-                                 << QList<int>{0, 16, 26};
-    QTest::newRow("whole words, not after a near miss") << "cats cat" << "cat" << false << true
-                                                        << QList<int>{5};
-    QTest::newRow("non-Latin letters fold") << QStringLiteral("Straße STRASSE straße")
-                                            << QStringLiteral("STRAßE") << false << false
-                                            << QList<int>{0, 15};
-    QTest::newRow("empty needle") << "abc" << "" << false << false << QList<int>{};
+    QTest::newRow("any case") << "the The tHe"
+                              << "THE" << false << false << QList<int>{0, 4, 8};
+    QTest::newRow("match case") << "the The tHe"
+                                << "The" << true << false << QList<int>{4};
+    QTest::newRow("no overlaps") << "aaaa"
+                                 << "aa" << false << false << QList<int>{0, 2};
+    QTest::newRow("whole words") << "cat concat cat_ cat. 2cat cat"
+                                 << "cat" << false << true << QList<int>{0, 16, 26};
+    QTest::newRow("whole words, not after a near miss") << "cats cat"
+                                                        << "cat" << false << true << QList<int>{5};
+    QTest::newRow("non-Latin letters fold")
+        << QStringLiteral("Straße STRASSE straße") << QStringLiteral("STRAßE") << false << false
+        << QList<int>{0, 15};
+    QTest::newRow("empty needle") << "abc"
+                                  << "" << false << false << QList<int>{};
   }
   void textMatches() {
     QFETCH(QString, text);
@@ -192,7 +196,8 @@ class FindModelTest : public QObject {
       shell::ParseFindQuery(QStringLiteral("=6x"));
       QFAIL("no failure");
     } catch (const Error& e) {
-      QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("'6x' is not a valid integer value"));
+      QCOMPARE(QString::fromStdString(e.what()),
+               QStringLiteral("'6x' is not a valid integer value"));
     }
   }
 };
@@ -394,10 +399,11 @@ class ValueFindTest : public QObject {
     // "the cat" / "sat on a mat": cat sat and on a mat are worth 64, the 33.
     const QByteArray cat("the cat\r\nsat on a mat");
     QTest::newRow("worked example") << cat << "=64" << 0 << Ranges({{4, 7, 0}, {12, 8, 0}});
-    QTest::newRow("several targets") << cat << "=64,33" << 0
-                                     << Ranges({{0, 3, 1}, {4, 7, 0}, {12, 8, 0}});
+    QTest::newRow("several targets")
+        << cat << "=64,33" << 0 << Ranges({{0, 3, 1}, {4, 7, 0}, {12, 8, 0}});
     QTest::newRow("Ignore Columns") << cat << "=64" << 5 << Ranges({{12, 8, 0}});
-    QTest::newRow("overlapping runs from one word") << QByteArray("a a a") << "=1,2" << 0
+    QTest::newRow("overlapping runs from one word")
+        << QByteArray("a a a") << "=1,2" << 0
         << Ranges({{0, 1, 0}, {0, 3, 1}, {2, 1, 0}, {2, 3, 1}, {4, 1, 0}});
     QTest::newRow("Windows-1252") << QByteArray("caf\xe9 cat\r\nsat") << "=64" << 0
                                   << Ranges({{5, 7, 0}});
@@ -546,7 +552,8 @@ class SearchResultJumpTest : public QObject {
 
     // A double-click on the first line: its first run, not the later one of the same text.
     const QRect first = result->Editor->cursorRect(QTextCursor(result->Editor->document()));
-    QTest::mouseDClick(result->Editor->viewport(), Qt::LeftButton, {}, first.center() + QPoint(4, 0));
+    QTest::mouseDClick(result->Editor->viewport(), Qt::LeftButton, {},
+                       first.center() + QPoint(4, 0));
     QCOMPARE(Selected(source), QStringLiteral("cat") + kBreak + QStringLiteral("sat"));
     QCOMPARE(source->Editor->textCursor().selectionStart(), 4);
   }
