@@ -279,12 +279,15 @@ void FindBar::DocumentChanged(int position, int removed, int added) {
   // The matches away from the change stay where the text moved them until the new
   // search is in; those it touched go.
   const int shift = added - removed;
-  std::erase_if(matches_, [&](FoundRange& m) {
-    if (m.start + m.length <= position) return false;
-    if (m.start < position + removed) return true;
-    m.start += shift;
-    return false;
-  });
+  std::size_t kept = 0;
+  for (FoundRange m : matches_) {
+    if (m.start + m.length > position) {
+      if (m.start < position + removed) continue;
+      m.start += shift;
+    }
+    matches_[kept++] = m;
+  }
+  matches_.resize(kept);
   current_ = -1;
   ++ticket_;
   runner_->Cancel();

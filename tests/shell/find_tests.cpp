@@ -277,6 +277,24 @@ class FindBarTest : public QObject {
     QCOMPARE(w->Editor->textCursor().position(), 1);
   }
 
+  // Until the search over the changed text is in, the matches away from an edit move with
+  // the text and those it touched are gone; then the new search counts.
+  void matchesFollowAnEdit() {
+    TEditForm* w = f->NewWith(QStringLiteral("cat cat cat"));
+    FindInBar(w, QStringLiteral("cat"));
+    QTextCursor edit(w->Editor->document());
+    edit.setPosition(5);
+    edit.setPosition(6, QTextCursor::KeepAnchor);
+    edit.insertText(QStringLiteral("xyz"));  // "cat cxyzt cat"
+    QVERIFY(w->FindBar1->Searching());
+    QCOMPARE(w->FindBar1->Matches(), Ranges({{0, 3, 0}, {10, 3, 0}}));
+    edit.setPosition(0);
+    edit.insertText(QStringLiteral("cat"));
+    QCOMPARE(w->FindBar1->Matches(), Ranges({{3, 3, 0}, {13, 3, 0}}));
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    QCOMPARE(w->FindBar1->Matches(), Ranges({{0, 3, 0}, {3, 3, 0}, {13, 3, 0}}));
+  }
+
   void theFieldKeepsItsEditingKeys() {
     TEditForm* w = f->NewWith(QStringLiteral("cat dog"));
     Select(w, 0, 3);
