@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under a virtual X server: open a document, press Ctrl+F, type "=64" and
-# Enter, and check that the first run worth 64 ("cat", line break, "sat") is selected:
-# Escape keeps the selection, typed text replaces it, and File, Save writes the result.
+# Enter, and check that the first run worth 64 ("cat", line break, "sat") is selected: Edit,
+# Copy puts it on the clipboard. Then Escape keeps the selection, typed text replaces it,
+# and File, Save writes the result.
 # Usage: find_value.sh <path of the tallymaker binary>
 set -euo pipefail
 
@@ -31,6 +32,21 @@ xdotool key Escape Escape
 xdotool key --clearmodifiers ctrl+f
 xdotool type --delay 40 '=64'
 xdotool key Return
+# The search runs in the background, and Copy is enabled only once something is
+# selected: Edit, Copy again until the clipboard holds the run (Alt+E opens Edit, the
+# first of the two menus with that key).
+selected=""
+for _ in $(seq 20); do
+  xdotool key --clearmodifiers alt+e
+  wait_menu_key c
+  for _ in $(seq 5); do
+    selected="$(xclip -o -selection clipboard 2>/dev/null || true)"
+    [ "$selected" = "$(printf 'cat\nsat')" ] && break 2
+    sleep 0.1
+  done
+done
+[ "$selected" = "$(printf 'cat\nsat')" ] ||
+  fail "after Ctrl+F, =64 and Enter the selection is '$selected'"
 xdotool key --clearmodifiers Escape
 xdotool type --delay 40 'X'
 
