@@ -30,8 +30,8 @@ EOF
 (cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
 app=$!
 
-frame="$(wait_window '^Tallymaker 1\.1$')"
-[ -n "$frame" ] || fail "no window titled 'Tallymaker 1.1'"
+frame="$(wait_window "$(release_caption "$binary")")"
+[ -n "$frame" ] || fail "no window titled '$(release_name "$binary")'"
 xdotool windowsize --sync "$frame" 1000 560
 xdotool windowmove --sync "$frame" 40 40
 xdotool windowactivate --sync "$frame"

@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "TextMeasures.h"
 #include "platform/DocumentCodec.h"
 #include "tally/integer_text.h"
 #include "tally/text_value.h"
@@ -20,14 +21,18 @@ void DocumentValues::SetEncoding(TextEncoding encoding) {
   for (auto& slot : slots_) slot->index.InvalidateAll();
 }
 
-DocumentValues::Slot& DocumentValues::SlotFor(const NamedTable& table) {
+DocumentValues::Slot& DocumentValues::Fitted(Slot& slot) {
   const auto count = static_cast<std::size_t>(text_->blockCount());
+  if (slot.index.LineCount() != count) slot.index.Reset(count);
+  return slot;
+}
+
+DocumentValues::Slot& DocumentValues::SlotFor(const NamedTable& table) {
   auto it = std::find_if(slots_.begin(), slots_.end(),
                          [&](const auto& slot) { return slot->name == table.name; });
   if (it == slots_.end()) {
     slots_.push_back(std::make_unique<Slot>(Slot{table.name, table.table, {}}));
-    slots_.back()->index.Reset(count);
-    return *slots_.back();
+    return Fitted(*slots_.back());
   }
   Slot& slot = **it;
   // A rules file that changed on disk compiles to another matcher.
@@ -35,13 +40,20 @@ DocumentValues::Slot& DocumentValues::SlotFor(const NamedTable& table) {
     slot.table = table.table;
     slot.index.InvalidateAll();
   }
-  if (slot.index.LineCount() != count) slot.index.Reset(count);
-  return slot;
+  return Fitted(slot);
+}
+
+DocumentValues::Slot& DocumentValues::WordSlot() {
+  auto it = std::find_if(slots_.begin(), slots_.end(),
+                         [&](const auto& slot) { return slot->name.empty(); });
+  if (it != slots_.end()) return Fitted(**it);
+  slots_.push_back(std::make_unique<Slot>(Slot{{}, RuleTable(), {}}));
+  return Fitted(*slots_.back());
 }
 
 void DocumentValues::KeepOnly(const std::vector<std::string>& names) {
   std::erase_if(slots_, [&](const auto& slot) {
-    return std::find(names.begin(), names.end(), slot->name) == names.end();
+    return !slot->name.empty() && std::find(names.begin(), names.end(), slot->name) == names.end();
   });
 }
 
@@ -74,6 +86,7 @@ void DocumentValues::FollowChange(int position, int, int added) {
 }
 
 int32_t DocumentValues::PieceValue(const Slot& slot, QStringView text) {
+  if (slot.name.empty()) return CountWords(text);
   platform::EncodeDocumentInto(text, encoding_, bytes_);
   return TextValue(bytes_, slot.table);
 }
@@ -126,7 +139,15 @@ void DocumentValues::FillStaleFromRawText(Slot& slot, std::size_t first, std::si
 
 int32_t DocumentValues::RangeValue(const NamedTable& table, int start, int end) {
   if (start >= end) return 0;
-  Slot& slot = SlotFor(table);
+  return RangeOf(SlotFor(table), start, end);
+}
+
+int DocumentValues::RangeWords(int start, int end) {
+  if (start >= end) return 0;
+  return RangeOf(WordSlot(), start, end);
+}
+
+int32_t DocumentValues::RangeOf(Slot& slot, int start, int end) {
   const QTextBlock firstBlock = text_->findBlock(start);
   const QTextBlock lastBlock = text_->findBlock(end);
   const QString firstText = firstBlock.text();

@@ -36,6 +36,8 @@ class DocumentValues : public QObject {
   // TextValue of the characters [start, end) as the document's file holds them: in its
   // encoding, every line break as CR LF. Fails as TextValue fails.
   int32_t RangeValue(const NamedTable& table, int start, int end);
+  // The words among the characters [start, end), as CountWords counts them.
+  int RangeWords(int start, int end);
   // The value of the whole line (a block of the text) by its number.
   int32_t LineValue(const NamedTable& table, int line);
   // The value of the whole text.
@@ -57,12 +59,17 @@ class DocumentValues : public QObject {
 
  private:
   struct Slot {
-    std::string name;
+    std::string name;  // empty for the word counts
     RuleTable table;
     LineValueIndex index;
   };
 
   Slot& SlotFor(const NamedTable& table);
+  // Word counts are kept per line as values are: a selection of the whole document must
+  // not copy its text to count them.
+  Slot& WordSlot();
+  Slot& Fitted(Slot& slot);
+  int32_t RangeOf(Slot& slot, int start, int end);
   void FollowChange(int position, int removed, int added);
   // Values the stale lines among [first, last).
   void FillStale(Slot& slot, std::size_t first, std::size_t last);

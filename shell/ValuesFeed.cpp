@@ -93,7 +93,7 @@ void ValuesFeed::Refresh() {
     StatusFacts facts;
     facts.line = cursor.blockNumber() + 1;
     facts.column = cursor.positionInBlock() + 1;
-    facts.words = cursor.hasSelection() ? CountWords(cursor.selectedText()) : 0;
+    facts.words = values.RangeWords(cursor.selectionStart(), cursor.selectionEnd());
     facts.selection = rows.front().selection;
     facts.document = rows.front().document;
     status_->Show(facts);

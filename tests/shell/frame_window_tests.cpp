@@ -53,7 +53,7 @@ class FrameWindowTest : public QObject {
   void startsWithNoDocumentWindow() {
     TFrameForm* frame = f->StartFrame();
     QCOMPARE(shell::FrameForm, frame);
-    QCOMPARE(frame->windowTitle(), QStringLiteral("Tallymaker 1.1"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral(TALLYMAKER_RELEASE_NAME));
     QCOMPARE(Application().Title, QStringLiteral("Tallymaker 1.0"));
     QVERIFY(frame->ClientArea->subWindowList().isEmpty());
     QCOMPARE(frame->ColumnStart, 0);
@@ -420,7 +420,7 @@ class FrameWindowTest : public QObject {
     const auto shown = f->dialogs.AskedOf(ScriptedDialogs::Kind::Message);
     QCOMPARE(static_cast<int>(shown.size()), 1);
     QCOMPARE(shown[0].caption, QStringLiteral("Tallymaker 1.0"));
-    QVERIFY(shown[0].text.startsWith(QStringLiteral("Tallymaker 1.1\n")));
+    QVERIFY(shown[0].text.startsWith(QStringLiteral(TALLYMAKER_RELEASE_NAME "\n")));
   }
 
   void askIgnoreColumns_data() {
@@ -458,3 +458,4 @@ int main(int argc, char** argv) {
 }
 
 #include "frame_window_tests.moc"
+#include "tally/version.h"
