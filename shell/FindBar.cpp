@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "platform/Application.h"
+#include "platform/DocumentCodec.h"
 #include "platform/SettingsFile.h"
 #include "tally/error.h"
 
@@ -328,12 +329,17 @@ void FindBar::SelectMatch(int index, bool wrapped, bool forward) {
   UpdateStatus();
 }
 
+QString FindBar::Replacement() const {
+  // As typing and pasting do, only what the document's file can hold.
+  return platform::Representable(replaceField_->text(), context_.encoding());
+}
+
 void FindBar::Replace() {
   if (!isVisible() || !HasQuery()) return;
   QTextCursor cursor = editor_->textCursor();
   if (!searching_ &&
       MatchAtSelection(matches_, cursor.selectionStart(), cursor.selectionEnd()) >= 0) {
-    cursor.insertText(replaceField_->text());
+    cursor.insertText(Replacement());
     editor_->setTextCursor(cursor);
   }
   Step(true);
@@ -354,6 +360,7 @@ void FindBar::ReplaceAll() {
   const std::atomic<bool> never(false);
   const std::vector<FoundRange> all = FindAll(input, never).matches;
   if (!all.empty()) {
+    const QString replacement = Replacement();
     replacing_ = true;
     QTextCursor cursor(editor_->document());
     cursor.beginEditBlock();
@@ -361,7 +368,7 @@ void FindBar::ReplaceAll() {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
       cursor.setPosition(it->start);
       cursor.setPosition(it->start + it->length, QTextCursor::KeepAnchor);
-      cursor.insertText(replaceField_->text());
+      cursor.insertText(replacement);
     }
     cursor.endEditBlock();
     replacing_ = false;

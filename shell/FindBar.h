@@ -95,6 +95,7 @@ class FindBar : public QWidget {
   void SelectMatch(int index, bool wrapped, bool forward);
   void UpdateHighlights();
   void UpdateStatus();
+  QString Replacement() const;
   void SaveOptions();
   void LoadOptions();
   std::optional<FindQuery> CurrentQuery();

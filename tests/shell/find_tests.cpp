@@ -398,6 +398,17 @@ class FindBarTest : public QObject {
     w->Editor->undo();
     QCOMPARE(w->Editor->toPlainText(), QStringLiteral("a dog, a Cat\na cat"));
   }
+
+  // A Windows-1252 document takes only what its file can hold, as from the keyboard.
+  void replacementsFitTheEncoding() {
+    TEditForm* w = f->Open(QStringLiteral("doc.txt"), "caf\xe9 x");
+    w->Replace1->trigger();
+    FindField(w)->setText(QStringLiteral("x"));
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    w->FindBar1->SetReplacement(QStringLiteral("€→"));
+    w->FindBar1->ReplaceAll();
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("café €?"));
+  }
 };
 
 class ValueFindTest : public QObject {
