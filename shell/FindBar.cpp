@@ -238,6 +238,13 @@ void FindBar::ContinueSnapshot() {
   QTextDocument* document = editor_->document();
   // The last position stands before the document's closing paragraph break.
   const int last = document->characterCount() - 1;
+  // The whole text at once costs less than a slice up to a few million characters, and
+  // runs several times faster than the pieces.
+  constexpr int kAtOnce = 2'000'000;
+  if (snapshotAt_ == 0 && last <= kAtOnce) {
+    snapshot_->text = document->toRawText();
+    snapshotAt_ = last;
+  }
   while (snapshotAt_ < last) {
     const int to = std::min(last, snapshotAt_ + kChunk);
     QTextCursor chunk(document);

@@ -360,7 +360,7 @@ class FindBarTest : public QObject {
   // its whole text: a character cut in two by a piece's end and every line break kept.
   void aLargeDocumentIsSearchedWhole() {
     QString text;
-    for (int i = 0; i < 3000; ++i) text += QString(99, QLatin1Char('x')) + QLatin1Char('\n');
+    for (int i = 0; i < 21000; ++i) text += QString(99, QLatin1Char('x')) + QLatin1Char('\n');
     text.insert(256 * 1024 - 1, QStringLiteral("\U0001F600"));  // across the first piece's end
     text += QStringLiteral("cat");
     TEditForm* w = f->NewWith(text);
