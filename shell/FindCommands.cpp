@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "EditHost.h"
 #include "FindBar.h"
