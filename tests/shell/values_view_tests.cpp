@@ -18,6 +18,7 @@
 #include "tally/error.h"
 #include "tally/rule_table.h"
 #include "tally/text_value.h"
+#include "engine_testing.h"
 
 using namespace tally;
 using namespace tally::test;
