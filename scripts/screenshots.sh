@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures again: the real program under a virtual X server, driven
 # with xdotool and photographed with ImageMagick. Writes docs/frame.png,
-# docs/selection.png, docs/calculate.png, docs/search.png and docs/find.png (each the
-# frame window).
+# docs/selection.png, docs/calculate.png, docs/search.png, docs/values.png and
+# docs/find.png (each the frame window).
 # Usage: scripts/screenshots.sh [tallymaker binary]   (default: build/shell/tallymaker,
 # built first when missing)
 set -euo pipefail
@@ -21,6 +21,14 @@ start_window_manager
 # A copy of its own, so that the settings file lands in the session's folder.
 cp "$binary" "$work/tallymaker"
 cp "$root/examples/rules/english-ordinal.txt" "$work/rules.txt"
+# Three further tables in the user's tables folder, already chosen in the settings file.
+export XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_DATA_HOME/tallymaker/tables"
+shown=(english-reduction english-reverse-ordinal english-sumerian)
+for table in "${shown[@]}"; do
+  cp "$root/examples/rules/$table.txt" "$XDG_DATA_HOME/tallymaker/tables/"
+done
+printf '[Tables]\r\nShown=%s\r\n' "$(IFS=/; echo "${shown[*]}")" >"$work/tallymaker.INI"
 cat >"$work/sample.txt" <<'EOF'
 Every letter has a number: a is one, b is two, and so on up to z.
 A word is worth the sum of its letters, a line the sum of its words.
@@ -87,10 +95,21 @@ xdotool key Return
 wait_report
 shoot search
 
-# The report window closed again, the find bar finds two values at once, each in its own
-# colour, and Enter selects the first run.
+# The report window closed again; the line-values margin (Options, Line values) and the
+# Values panel (Window, Values) beside the document, its second line selected.
 xdotool key --clearmodifiers alt+f
 wait_menu_key c
+sleep 0.5
+xdotool key --clearmodifiers alt+o
+wait_menu_key v
+xdotool key --clearmodifiers alt+w
+wait_menu_key v
+xdotool key --clearmodifiers ctrl+Home Down shift+End
+sleep 1
+shoot values
+
+# The find bar finds two values at once, each in its own colour, and Enter selects the
+# first run after the selection.
 xdotool key --clearmodifiers ctrl+f
 xdotool type --delay 20 '=74,100'
 xdotool key Return

@@ -62,6 +62,8 @@ bool FrameValues::PanelShown() const { return !panel_->isHidden(); }
 
 void FrameValues::SetPanelShown(bool on) {
   panel_->setVisible(on);
+  // Room for a table's name and two values.
+  if (on) static_cast<QMainWindow*>(parent())->resizeDocks({panel_}, {360}, Qt::Horizontal);
   if (on) feed_->Refresh();
   WriteSetting(kViewSection, kPanelKey, On(on));
 }

@@ -58,7 +58,7 @@ void ValuesFeed::Refresh() {
     return;
   }
   DocumentValues& values = document_->Values();
-  const std::vector<ShownTable> shown = tables_.Load();
+  const std::vector<ShownTable> shown = Shown();
   const QTextCursor cursor = editor_->textCursor();
   const auto [start, end] = ValuedRange(cursor);
   const QTextDocument* text = document_->Text();
@@ -98,7 +98,7 @@ void ValuesFeed::Refresh() {
     facts.document = rows.front().document;
     status_->Show(facts);
   }
-  if (panel_) panel_->SetRows(std::move(rows));
+  if (panel_ && !panel_->isHidden()) panel_->SetRows(std::move(rows));
   if (pending) {
     filler_.start();
   } else {
@@ -113,7 +113,7 @@ void ValuesFeed::FillSome() {
   }
   DocumentValues& values = document_->Values();
   bool left = false;
-  for (const ShownTable& t : tables_.Load()) {
+  for (const ShownTable& t : Shown()) {
     if (!t.table || failed_.count(FailureKey(*t.table))) continue;
     try {
       if (values.FillSome(*t.table, kLinesAtOnce) > 0) left = true;
@@ -123,6 +123,13 @@ void ValuesFeed::FillSome() {
     if (left) break;
   }
   if (!left) Refresh();
+}
+
+std::vector<ShownTable> ValuesFeed::Shown() {
+  std::vector<ShownTable> shown = tables_.Load();
+  // While the panel is hidden only the status bar shows values: those of "rules.txt".
+  if (panel_ && panel_->isHidden()) shown.resize(1);
+  return shown;
 }
 
 void ValuesFeed::FinishPending() {

@@ -36,6 +36,7 @@ class ValuesFeed : public QObject {
 
  private:
   void FillSome();
+  std::vector<ShownTable> Shown();
   void Forget();
 
   ValueTables& tables_;

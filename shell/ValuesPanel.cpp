@@ -66,6 +66,8 @@ ValuesPanel::ValuesPanel(QWidget* parent) : QDockWidget(QStringLiteral("Values")
   table_->verticalHeader()->hide();
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setWordWrap(false);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
   setWidget(table_);
 }

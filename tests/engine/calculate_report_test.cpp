@@ -4,6 +4,7 @@
 #include "tally/report.h"
 #include "tally/rule_table.h"
 #include "tally/version.h"
+#include "engine_testing.h"
 
 namespace tally {
 namespace {

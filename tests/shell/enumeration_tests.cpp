@@ -15,6 +15,8 @@
 #include "tally/error.h"
 #include "tally/rule_table.h"
 #include "tally/text_value.h"
+#include "tally/version.h"
+#include "engine_testing.h"
 
 using namespace tally;
 using namespace tally::test;
@@ -867,4 +869,3 @@ int main(int argc, char** argv) {
 }
 
 #include "enumeration_tests.moc"
-#include "tally/version.h"

@@ -8,6 +8,7 @@
 #include "ShellFixture.h"
 #include "SuiteMain.h"
 #include "platform/SettingsFile.h"
+#include "tally/version.h"
 
 using namespace tally;
 using namespace tally::test;
@@ -458,4 +459,3 @@ int main(int argc, char** argv) {
 }
 
 #include "frame_window_tests.moc"
-#include "tally/version.h"

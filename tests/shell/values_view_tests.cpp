@@ -18,6 +18,7 @@
 #include "tally/error.h"
 #include "tally/rule_table.h"
 #include "tally/text_value.h"
+#include "engine_testing.h"
 
 using namespace tally;
 using namespace tally::test;
@@ -44,6 +45,7 @@ class ValuesFixture : public ShellFixture {
     WriteBytes(QDir(TablesFolder()).filePath("doubled.txt"), kDoubled);
     WriteBytes(QDir(TablesFolder()).filePath("vowels.txt"), kVowels);
     StartFrame();
+    frame->Values1->trigger();
   }
 
   TEditForm* NewWith(const QString& text) {
@@ -139,6 +141,9 @@ class ValuesViewTest : public QObject {
 
   void statusBarAndMarginTexts() {
     TEditForm* w = f->NewWith(QStringLiteral("abc\nab, c\n\nzz"));
+    // The status bar goes on without the panel.
+    f->frame->Values1->trigger();
+    QVERIFY(f->Panel()->isHidden());
     Select(w, 5, 10);  // "b, c\n"
     QCOMPARE(f->StatusText(), QStringLiteral("Line 3, column 1  Words: 2  Selection: 5  Document: 64"));
     Select(w, 12, 12);
@@ -201,7 +206,6 @@ class ValuesViewTest : public QObject {
     TEditForm* w = f->NewWith(QString());
     f->ChooseTables(w, {false, true});
     w->Linevalues1->trigger();
-    f->frame->Values1->trigger();
     QVERIFY(f->frame->Values1->isChecked());
     f->StopFrame();
     const std::string settings = ReadBytes(f->SettingsPath());
@@ -223,7 +227,6 @@ class ValuesViewTest : public QObject {
     TEditForm* w = f->NewWith(QStringLiteral("abc"));
     f->ChooseTables(w, {true, false});
     Select(w, 0, 2);
-    f->frame->Values1->trigger();
     f->Rows();
     QTableWidget* table = f->Panel()->Table();
     table->setFocus();
