@@ -20,6 +20,7 @@
 namespace tally::shell {
 
 class Document;
+class FindBar;
 class LineValuesMargin;
 class SelectionValueModel;
 
@@ -57,6 +58,11 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Selectall1;
   QAction* N1;
   QAction* Sortselection1;
+  QAction* N6;
+  QAction* Find1;
+  QAction* Replace1;
+  QAction* Findnext1;
+  QAction* Findprevious1;
   QMenu* Character1;
   QAction* Wordwrap1;
   QAction* N5;
@@ -73,6 +79,8 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Searchforresult1;
 
   platform::TPlainEditor* Editor;
+  // Below the editor, hidden until Find or Replace.
+  FindBar* FindBar1;
 
   QMenu* PopupMenu1;
   QAction* Cut2;
@@ -106,6 +114,10 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void WriteDocument(const QString& name) const;
   TextEncoding Encoding() const;
 
+  // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives
+  // nothing.
+  std::optional<RuleTable> CheckedRules();
+
   // Tells that "rules.txt" is missing, writes the default rules file and opens it in a
   // new window owned by this one. Fails with "Cannot create file rules.txt".
   void CreateDefaultRules();
@@ -137,6 +149,10 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void Delete1Click(QObject* Sender);
   void Selectall1Click(QObject* Sender);
   void Sortselection1Click(QObject* Sender);
+  void Find1Click(QObject* Sender);
+  void Replace1Click(QObject* Sender);
+  void Findnext1Click(QObject* Sender);
+  void Findprevious1Click(QObject* Sender);
   void Wordwrap1Click(QObject* Sender);
   void Font1Click(QObject* Sender);
   void HTMLoutput1Click(QObject* Sender);
@@ -160,15 +176,12 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void BuildMenus();
   void SetCaption(const QString& caption);
   void OpenRulesWindow();
-  // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives
-  // nothing.
-  std::optional<RuleTable> CheckedRules();
   // The reports read whole lines, so word wrap goes off, and stays off afterwards.
   void SwitchWordWrapOff();
   // Reads "results.txt" into a new window owned by this one, which keeps the name
   // "Untitled". Fails with "Cannot open file results.txt" after the window was made,
   // which then stays empty.
-  void ShowResults();
+  TEditForm* ShowResults();
   ReportInputs GatherReportInputs() const;
 
   platform::OwnedWindows owned_;
