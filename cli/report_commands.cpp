@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <ostream>
 
@@ -7,6 +9,7 @@
 #include "streams.h"
 #include "tally/collation.h"
 #include "tally/encoding.h"
+#include "tally/error.h"
 #include "tally/file_io.h"
 #include "tally/integer_text.h"
 #include "tally/report.h"
@@ -66,8 +69,16 @@ void Deliver(const ReportOptions& options, std::ostream& out, MakeReport&& make)
   }
   // A FIFO waits for its reader, as it would for cat.
   ReportFile report(*options.output, FileWriter::FifoOpen::WaitForReader);
-  make(report);
-  report.Finish();
+  try {
+    make(report);
+    report.Finish();
+  } catch (const Error& e) {
+    // Standard output by another name fails as standard output does.
+    if (e.what() == FormatMessage(kCannotCreateFile, *options.output) &&
+        WrittenDescriptor(*options.output) == STDOUT_FILENO)
+      throw Error(std::string(kCannotWriteOutput));
+    throw;
+  }
 }
 
 }  // namespace

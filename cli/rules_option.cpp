@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "tally/file_io.h"
+#include "tally/fixed_names.h"
 
 namespace tally::cli {
 
@@ -14,7 +15,8 @@ std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rules
     WriteDefaultRules(kRulesFileName);
     return std::nullopt;
   }
-  return LoadRuleTable(kRulesFileName);
+  // A fixed name in a folder others may share: no planted link or FIFO is followed.
+  return BuildRuleTableFromBytes(ReadFixedNameFile(kRulesFileName));
 }
 
 }  // namespace tally::cli

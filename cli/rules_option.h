@@ -8,8 +8,8 @@
 namespace tally::cli {
 
 // With --rules FILE: that file's table (never writes one). Without: "rules.txt" in the
-// current directory; when it is missing, says so on err, writes the default rules and
-// returns nothing, as the windows do.
+// current directory, by its fixed name (fixed_names.h); when it is missing, says so on err,
+// writes the default rules and returns nothing, as the windows do.
 std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rulesPath,
                                          std::ostream& err);
 

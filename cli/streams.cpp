@@ -1,5 +1,6 @@
 #include "streams.h"
 
+#include <ios>
 #include <istream>
 #include <ostream>
 
@@ -19,8 +20,14 @@ std::string ReadAll(std::istream& in) {
   std::streambuf* buffer = in.rdbuf();
   return ReadAllBytes(
       [buffer](char* to, std::size_t room) {
-        // sgetn gives fewer bytes than asked only at the end of the input.
-        const std::streamsize n = buffer->sgetn(to, static_cast<std::streamsize>(room));
+        std::streamsize n = 0;
+        try {
+          // sgetn gives fewer bytes than asked only at the end of the input.
+          n = buffer->sgetn(to, static_cast<std::streamsize>(room));
+        } catch (const std::ios_base::failure&) {
+          // The library's own words name its internals, not the user's input.
+          throw Error(std::string(kCannotReadInput));
+        }
         return n > 0 ? static_cast<std::size_t>(n) : std::size_t{0};
       },
       ReadLimit(), kStandardInputName);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "LineSorter.h"
+#include "OpenDocument.h"
 #include "MDIFrame.h"
 #include "ReportCommands.h"
 #include "RulesCheck.h"
@@ -24,6 +25,7 @@
 #include "platform/Printing.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/fixed_names.h"
 #include "tally/integer_text.h"
 #include "tally/rule_table.h"
 #include "tally/text_lines.h"
@@ -216,22 +218,31 @@ void TEditForm::FormCreate(QObject*) {
 }
 
 void TEditForm::OpenFile(const QString& name) {
+  // Read first: a window never holds a name whose contents it did not read.
+  ShowFile(name, ReadRegularFileBytes(platform::LocalPath(name)));
+}
+
+void TEditForm::ShowFile(const QString& name, std::string_view bytes) {
+  LoadDocumentBytes(bytes);
   FileName = name;
   SetCaption(platform::FileNamePart(name));
-  ReadDocumentFile(name);
   Editor->moveCursor(QTextCursor::Start);
   Editor->SetModified(false);
 }
 
-void TEditForm::ReadDocumentFile(const QString& name) {
-  const std::string bytes = ReadFileBytes(platform::LocalPath(name));
+void TEditForm::LoadDocumentBytes(std::string_view bytes) {
   platform::DecodedDocument doc = platform::DecodeDocument(bytes);
   Editor->LoadText(doc.text);
   Editor->SetEncoding(doc.encoding);
+  Editor->SetLineBreaks(doc.lineBreaks);
 }
 
 std::string TEditForm::DocumentBytes() const {
   return platform::EncodeDocument(Editor->RawText(), Editor->Encoding());
+}
+
+std::string TEditForm::FileBytes() const {
+  return platform::EncodeDocument(Editor->RawText(), Editor->Encoding(), Editor->LineBreaks());
 }
 
 std::vector<std::string> TEditForm::Lines() const {
@@ -263,7 +274,7 @@ void TEditForm::Save1Click(QObject* Sender) {
 }
 
 void TEditForm::WriteDocument(const QString& name) const {
-  WriteFileBytes(platform::LocalPath(name), DocumentBytes());
+  WriteFileBytes(platform::LocalPath(name), FileBytes());
 }
 
 void TEditForm::Saveas1Click(QObject* Sender) {
@@ -324,7 +335,7 @@ void TEditForm::Print1Click(QObject*) {
 void TEditForm::Printersetup1Click(QObject*) { PrinterSetupDialog1.Execute(); }
 
 void TEditForm::Browserview1Click(QObject*) {
-  WriteDocument(kBrowserViewFile);
+  WriteFixedNameFile(kBrowserViewFile.toStdString(), FileBytes());
   Application().launcher().OpenWithDesktop(kBrowserViewFile);
 }
 
@@ -349,8 +360,7 @@ void TEditForm::CreateDefaultRules() {
 }
 
 void TEditForm::OpenRulesWindow() {
-  auto* window = new TEditForm(this);
-  window->OpenFile(QString::fromLatin1(kRulesFileName));
+  OpenFixedNameWindow(*this, QString::fromLatin1(kRulesFileName));
 }
 
 void TEditForm::Calculate1Click(QObject*) { RunCalculate(*this); }
@@ -358,10 +368,14 @@ void TEditForm::Calculate1Click(QObject*) { RunCalculate(*this); }
 void TEditForm::Searchforresult1Click(QObject*) { RunSearch(*this); }
 
 void TEditForm::EditorSelectionChange(QObject*) {
-  const std::optional<RuleTable> table = CheckedRuleTable(*this);
+  const QString name = platform::FileNamePart(FileName);
+  const std::optional<RuleTable> table = SelectionRuleTable(*this, [&] {
+    // Rules that cannot be had leave no value to show; the last one would mislead.
+    SetCaption(name + QStringLiteral(" [Selected text: ?]"));
+  });
   if (!table) return;
   const int32_t value = selectionValue_->Value(Editor->textCursor(), *table, Encoding());
-  SetCaption(platform::FileNamePart(FileName) + QStringLiteral(" [Selected text: ") +
+  SetCaption(name + QStringLiteral(" [Selected text: ") +
              QString::fromStdString(DecimalText(value)) + QLatin1Char(']'));
 }
 

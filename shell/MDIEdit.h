@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/CloseAction.h"
@@ -76,18 +77,22 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   // The document's file: a path as given, or "Untitled" while it has none.
   QString FileName;
 
-  // Loads the named file; its text replaces the whole text. Fails with
-  // "Cannot open file %s" after FileName and the caption have taken the name.
+  // Loads the named file; its text replaces the whole text. Fails with "Cannot open
+  // file %s" (a FIFO, device or folder at once) before anything in the window changes.
   void OpenFile(const QString& name);
+  // The same with the file's bytes already read: the window takes them and the name.
+  void ShowFile(const QString& name, std::string_view bytes);
 
-  // Reads a document file into the Editor, replacing the whole text; the window takes
-  // the file's encoding. FileName, the caption and the caret stay as they are. Fails with
-  // "Cannot open file %s".
-  void ReadDocumentFile(const QString& name);
+  // Puts a document file's bytes into the Editor, replacing the whole text; the window
+  // takes the file's encoding and line breaks. FileName, the caption and the caret stay
+  // as they are.
+  void LoadDocumentBytes(std::string_view bytes);
 
-  // The document as its file holds it: the window's encoding, every line break CR LF.
+  // The document as the engine reads it: the window's encoding, every line break CR LF.
   std::string DocumentBytes() const;
-  // Writes DocumentBytes() to the named file, replacing it whole. Fails with
+  // The document as its file holds it: the same with the file's line breaks.
+  std::string FileBytes() const;
+  // Writes FileBytes() to the named file, replacing it whole. Fails with
   // "Cannot create file %s".
   void WriteDocument(const QString& name) const;
   // The document's lines (not display lines, whatever the word wrap) in the window's

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "MDIEdit.h"
+#include "OpenDocument.h"
 #include "platform/Application.h"
 #include "platform/Events.h"
 #include "platform/MdiWindows.h"
@@ -121,8 +122,7 @@ void TFrameForm::New1Click(QObject*) { new TEditForm(this); }
 
 void TFrameForm::Open1Click(QObject*) {
   if (!OpenFileDialog.Execute()) return;
-  auto* window = new TEditForm(this);
-  window->OpenFile(OpenFileDialog.FileName);
+  OpenInNewWindow(*this, OpenFileDialog.FileName);
 }
 
 void TFrameForm::Exit1Click(QObject*) { close(); }

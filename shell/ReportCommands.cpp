@@ -11,6 +11,7 @@
 #include "platform/DocumentCodec.h"
 #include "platform/ProgressWatch.h"
 #include "tally/collation.h"
+#include "tally/file_io.h"
 #include "tally/integer_text.h"
 #include "tally/report.h"
 #include "tally/text_lines.h"
@@ -72,20 +73,40 @@ void RunSearch(TEditForm& source) {
   });
 }
 
+QString LargeReportQuestion(std::size_t bytes) {
+  const std::size_t megabytes = (bytes + (1 << 19)) >> 20;
+  return QStringLiteral("%1 is %2 MB. Open it in a window?")
+      .arg(QString::fromLatin1(kResultsFileName))
+      .arg(static_cast<qulonglong>(megabytes));
+}
+
 TEditForm* ShowReport(TEditForm& source, const ReportMaker& make) {
+  std::optional<ReportFile> file;
   {
-    // Cancel is offered only until the file is whole: the dialog closes before it is read.
+    // Cancel is offered only until the file is whole: the dialog closes before it is shown.
     platform::ProgressWatch progress(QStringLiteral("Writing results.txt..."));
-    ReportFile file(kResultsFileName);
+    file.emplace(kResultsFileName, FileWriter::FifoOpen::FailWithoutReader,
+                 FileWriter::Naming::Fixed);
+    file->KeepUpTo(kLargeReportBytes);
     try {
-      make(file, progress);
+      make(*file, progress);
     } catch (const ReportCancelled&) {
       return nullptr;  // the file, never finished, leaves the old one as it was
     }
-    file.Finish();
+    file->Finish();
+  }
+  // The window shows what was written; by its name the file could be another by now.
+  std::string readBack;
+  const std::string* bytes = file->Kept();
+  if (!bytes) {
+    if (platform::Application().dialogs().Confirm(LargeReportQuestion(file->Size())) !=
+        platform::ConfirmAnswer::Yes)
+      return nullptr;
+    readBack = file->ReadBack(ReadLimit());
+    bytes = &readBack;
   }
   auto* window = new TEditForm(&source);
-  window->ReadDocumentFile(QString::fromLatin1(kResultsFileName));
+  window->LoadDocumentBytes(*bytes);
   return window;
 }
 

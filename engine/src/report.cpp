@@ -57,6 +57,13 @@ std::string ReportBytes(const std::vector<std::string>& report) {
 void ReportFile::Add(std::string_view line) {
   writer_.Write(line);
   writer_.Write("\r\n");
+  size_ += line.size() + 2;
+  if (size_ <= keepLimit_) {
+    kept_.append(line);
+    kept_.append("\r\n");
+  } else if (!kept_.empty()) {
+    std::string().swap(kept_);
+  }
 }
 
 void WriteReport(const std::vector<std::string>& report, const std::string& path) {

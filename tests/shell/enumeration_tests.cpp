@@ -742,8 +742,7 @@ class RandomSession {
       bytes = RandomText(400, false).toStdString();
     }
     if (Chance(40)) bytes += "\xe9";
-    WriteBytes(f_.Path("doc.txt"), bytes);
-    w->ReadDocumentFile(f_.Path("doc.txt"));
+    w->LoadDocumentBytes(bytes);
   }
 
  private:
