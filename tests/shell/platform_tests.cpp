@@ -85,6 +85,9 @@ class DocumentCodecTest : public QObject {
     QTest::newRow("final break kept") << QByteArray("a\n") << QByteArray("a\r\n");
     QTest::newRow("BOM kept") << QByteArray("\xef\xbb\xbfx\r\n") << QByteArray("\xef\xbb\xbfx\r\n");
     QTest::newRow("U+2029 bytes kept") << QByteArray("\xe2\x80\xa9") << QByteArray("\xe2\x80\xa9");
+    // The last two-byte, the first three-byte and the first four-byte characters.
+    QTest::newRow("UTF-8 length bounds") << QByteArray("\xdf\xbf\xe0\xa0\x80\xf0\x90\x80\x80")
+                                         << QByteArray("\xdf\xbf\xe0\xa0\x80\xf0\x90\x80\x80");
   }
   void roundTrips() {
     QFETCH(QByteArray, bytes);
