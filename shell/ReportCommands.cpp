@@ -80,14 +80,14 @@ QString LargeReportQuestion(std::size_t bytes) {
       .arg(static_cast<qulonglong>(megabytes));
 }
 
-TEditForm* ShowReport(TEditForm& source, const ReportMaker& make) {
+TEditForm* ShowReport(TEditForm& source, const ReportMaker& make, std::size_t largeReport) {
   std::optional<ReportFile> file;
   {
     // Cancel is offered only until the file is whole: the dialog closes before it is shown.
     platform::ProgressWatch progress(QStringLiteral("Writing results.txt..."));
     file.emplace(kResultsFileName, FileWriter::FifoOpen::FailWithoutReader,
                  FileWriter::Naming::Fixed);
-    file->KeepUpTo(kLargeReportBytes);
+    file->KeepUpTo(largeReport);
     try {
       make(*file, progress);
     } catch (const ReportCancelled&) {

@@ -27,8 +27,9 @@ inline constexpr std::size_t kLargeReportBytes = std::size_t{64} << 20;
 // "Untitled". Fails with "Cannot create file results.txt" before any window is made. A
 // report that runs long shows its progress; when the user cancels it, "results.txt"
 // stays as it was, no window is made and the answer is nullptr. A report larger than
-// kLargeReportBytes is shown only when the user says Yes to "results.txt is N MB. Open it
+// largeReport bytes is shown only when the user says Yes to "results.txt is N MB. Open it
 // in a window?"; otherwise the answer is nullptr and the file stays.
-TEditForm* ShowReport(TEditForm& source, const ReportMaker& make);
+TEditForm* ShowReport(TEditForm& source, const ReportMaker& make,
+                      std::size_t largeReport = kLargeReportBytes);
 
 }  // namespace tally::shell
