@@ -6,6 +6,8 @@
 #include <QSessionManager>
 #include <QtTest>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ShellFixture.h"
 #include "SuiteMain.h"
@@ -258,6 +260,23 @@ class SettingsFileTest : public QObject {
     QVERIFY(!QFile::exists(path));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ExeOwner);
+  }
+
+  // A FIFO in the settings file's place is no settings file: reading it would wait for a
+  // writer that never comes.
+  void aFifoIsNoSettingsFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.INI"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    ::alarm(20);  // waiting fails the test instead of hanging it
+    QCOMPARE(ReadProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"),
+                               QStringLiteral("Arial")),
+             QStringLiteral("Arial"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, WriteProfileString(path, QStringLiteral("Font"),
+                                                                QStringLiteral("Name"),
+                                                                QStringLiteral("A")));
+    ::alarm(0);
+    QVERIFY(QFileInfo(path).isFile() == false);
   }
 
   void writeKeepsOtherKeysOnDisk() {
