@@ -117,12 +117,14 @@ int CreateTemporary(const std::string& folder, std::string& name) {
 }
 
 // Opens a FIFO or device as it stands. O_NONBLOCK makes a FIFO without a reader fail at
-// once instead of waiting; the writes themselves then block as usual.
+// once instead of waiting; the writes themselves then block as usual. The path is the end
+// of the links already followed: a link put there since is not followed.
 int OpenInPlace(const std::string& path, FileWriter::FifoOpen fifo) {
   const bool wait = fifo == FileWriter::FifoOpen::WaitForReader;
+  const int openFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | (wait ? 0 : O_NONBLOCK);
   int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (wait ? 0 : O_NONBLOCK));
+    fd = ::open(path.c_str(), openFlags);
   } while (fd < 0 && errno == EINTR);
   if (fd >= 0 && !wait) {
     const int flags = ::fcntl(fd, F_GETFL);
