@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "LineSorter.h"
-#include "OpenDocument.h"
 #include "MDIFrame.h"
+#include "OpenDocument.h"
 #include "ReportCommands.h"
 #include "RulesCheck.h"
 #include "SelectionValue.h"

@@ -22,7 +22,6 @@ std::optional<RuleTable> CheckedRuleTable(TEditForm& window);
 // (rules that cannot be read, or missing ones that cannot be made) is shown once, and
 // afterwards passed over in silence for as long as the same failure holds in the same
 // folder. failed runs whenever no table comes because of a failure, shown or not.
-std::optional<RuleTable> SelectionRuleTable(TEditForm& window,
-                                            const std::function<void()>& failed);
+std::optional<RuleTable> SelectionRuleTable(TEditForm& window, const std::function<void()>& failed);
 
 }  // namespace tally::shell

@@ -13,8 +13,10 @@ LineBreakStyle DetectLineBreakStyle(std::string_view text) {
   bool mixed = false;
   ForEachLineAndBreak(text, [&](std::string_view, std::string_view lineBreak) {
     if (lineBreak.empty()) return;
-    if (first.empty()) first = lineBreak;
-    else if (lineBreak != first) mixed = true;
+    if (first.empty())
+      first = lineBreak;
+    else if (lineBreak != first)
+      mixed = true;
   });
   if (mixed || first == "\r\n" || first.empty()) return LineBreakStyle::CrLf;
   return first == "\n" ? LineBreakStyle::Lf : LineBreakStyle::Cr;

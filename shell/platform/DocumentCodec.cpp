@@ -143,8 +143,7 @@ DecodedDocument DecodeDocument(std::string_view bytes) {
   return doc;
 }
 
-std::string EncodeDocument(const QString& text, TextEncoding encoding,
-                           LineBreakStyle lineBreaks) {
+std::string EncodeDocument(const QString& text, TextEncoding encoding, LineBreakStyle lineBreaks) {
   std::string out;
   EncodeDocumentInto(text, encoding, out, lineBreaks);
   return out;

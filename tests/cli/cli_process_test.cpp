@@ -75,8 +75,9 @@ TEST_F(CliProcess, ALinkLoopIsNoOutput) {
 }
 
 TEST_F(CliProcess, AFullStandardOutputIsSaid) {
-  for (const char* command : {"value abc", "calculate cat.txt", "search 64 cat.txt",
-                              "calculate cat.txt -o /dev/stdout", "search 64 cat.txt -o /dev/fd/1"}) {
+  for (const char* command :
+       {"value abc", "calculate cat.txt", "search 64 cat.txt", "calculate cat.txt -o /dev/stdout",
+        "search 64 cat.txt -o /dev/fd/1"}) {
     const Outcome r = Run(std::string("\"$CLI\" ") + command + " > /dev/full");
     EXPECT_EQ(r.status, 1) << command;
     EXPECT_EQ(r.err, "Cannot write to standard output\n") << command;
@@ -84,16 +85,16 @@ TEST_F(CliProcess, AFullStandardOutputIsSaid) {
 }
 
 TEST_F(CliProcess, UnreadableStandardInputIsSaid) {
-  for (const char* command : {"\"$CLI\" value <&-", "\"$CLI\" value < .",
-                              "\"$CLI\" calculate <&-", "\"$CLI\" search 5 < ."}) {
+  for (const char* command : {"\"$CLI\" value <&-", "\"$CLI\" value < .", "\"$CLI\" calculate <&-",
+                              "\"$CLI\" search 5 < ."}) {
     const Outcome r = Run(command);
     EXPECT_EQ(r.status, 1) << command;
     EXPECT_EQ(r.err, "Cannot read standard input\n") << command;
   }
   // Streams stay streams: process substitution gives FIFOs.
-  const Outcome streams = Run(
-      "test \"$(\"$CLI\" value --rules <(printf \"a=5\\n\") a)\" = 5 && "
-      "\"$CLI\" calculate <(printf \"the cat\") -o out.txt");
+  const Outcome streams =
+      Run("test \"$(\"$CLI\" value --rules <(printf \"a=5\\n\") a)\" = 5 && "
+          "\"$CLI\" calculate <(printf \"the cat\") -o out.txt");
   EXPECT_EQ(streams.status, 0) << streams.err;
   EXPECT_NE(testing::ReadFile("out.txt").find("Document Total: 57"), std::string::npos);
 }
@@ -161,7 +162,8 @@ TEST_F(CliProcess, ASignalLeavesNoTemporaryFile) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, "/bin/bash", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
+    ASSERT_EQ(
+        posix_spawn(&pid, "/bin/bash", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
     posix_spawnattr_destroy(&attributes);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (temporaries() == 0 && std::chrono::steady_clock::now() < deadline)

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "tally/error.h"
 #include "other_user.h"
+#include "tally/error.h"
 #include "tally/file_io.h"
 #include "tally/fixed_names.h"
 #include "tally/rule_table.h"
@@ -190,13 +190,14 @@ TEST(FileIo, WriteTargets) {
        [] {
          EXPECT_EQ(testing::ReadFile("f.txt"), "new");
          EXPECT_EQ(ModeOf("f.txt"), 0640u);
-       }, "."},
-      {"new file honours the umask",
-       [] { return "new.txt"; }, false,
+       },
+       "."},
+      {"new file honours the umask", [] { return "new.txt"; }, false,
        [] {
          EXPECT_EQ(testing::ReadFile("new.txt"), "new");
          EXPECT_EQ(ModeOf("new.txt"), 0644u);
-       }, "."},
+       },
+       "."},
       {"read-only file",
        [] {
          testing::WriteFile("ro.txt", "old");
@@ -242,7 +243,8 @@ TEST(FileIo, WriteTargets) {
        [] {
          EXPECT_TRUE(fs::is_symlink("link.txt"));
          EXPECT_EQ(testing::ReadFile("target.txt"), "new");
-       }, "."},
+       },
+       "."},
       {"relative link in a subfolder replaces the file beside it",
        [] {
          fs::create_directory("docs");
@@ -255,7 +257,8 @@ TEST(FileIo, WriteTargets) {
          EXPECT_EQ(testing::ReadFile("docs/real.txt"), "new");
          EXPECT_TRUE(fs::is_symlink("docs/link.txt"));
          EXPECT_FALSE(fs::exists("real.txt"));
-       }, "docs"},
+       },
+       "docs"},
       {"dangling link creates its target",
        [] {
          fs::create_symlink("gone.txt", "link.txt");
@@ -265,7 +268,8 @@ TEST(FileIo, WriteTargets) {
        [] {
          EXPECT_TRUE(fs::is_symlink("link.txt"));
          EXPECT_EQ(testing::ReadFile("gone.txt"), "new");
-       }, "."},
+       },
+       "."},
       {"chain of 40 links is followed",
        [] {
          testing::WriteFile("target.txt", "old");
@@ -296,8 +300,12 @@ TEST(FileIo, WriteTargets) {
          return "a";
        },
        true, [] { EXPECT_EQ(fs::read_symlink("a"), "b"); }},
-      {"folder", [] { fs::create_directory("adir"); return "adir"; }, true,
-       [] { EXPECT_TRUE(fs::is_directory("adir")); }},
+      {"folder",
+       [] {
+         fs::create_directory("adir");
+         return "adir";
+       },
+       true, [] { EXPECT_TRUE(fs::is_directory("adir")); }},
       {"missing folder", [] { return "nofolder/x.txt"; }, true,
        [] { EXPECT_FALSE(fs::exists("nofolder")); }},
       {"empty name", [] { return ""; }, true, [] {}},
@@ -545,9 +553,8 @@ TEST(FileIo, FixedNamesFollowOnlyTheUsersOwnEntries) {
     testing::OtherUser other;
     c.plant(other);
     EXPECT_EQ(MayUseFixedName("fixed.txt"), c.allowed);
-    const std::string readFailure = FailureOf([&] {
-      EXPECT_EQ(ReadFixedNameFile("fixed.txt"), c.read ? c.read : "");
-    });
+    const std::string readFailure =
+        FailureOf([&] { EXPECT_EQ(ReadFixedNameFile("fixed.txt"), c.read ? c.read : ""); });
     EXPECT_EQ(readFailure, c.read ? "" : "Cannot open file fixed.txt");
     if (!c.allowed) {
       EXPECT_EQ(FailureOf([] { WriteFixedNameFile("fixed.txt", "new"); }),
@@ -580,7 +587,8 @@ TEST(FileIo, RegularFileReadingNeverWaits) {
   EXPECT_EQ(ReadRegularFileBytes("file.txt"), "text");
   EXPECT_EQ(ReadRegularFileBytes("link.txt"), "text");
   for (const char* name : {"fifo", "adir", "/dev/zero", "missing"})
-    EXPECT_EQ(FailureOf([&] { ReadRegularFileBytes(name); }), std::string("Cannot open file ") + name);
+    EXPECT_EQ(FailureOf([&] { ReadRegularFileBytes(name); }),
+              std::string("Cannot open file ") + name);
 }
 
 TEST(FileIo, RegularFileTest) {

@@ -95,8 +95,8 @@ TEST(SearchReport, AFailingValueStopsTheReport) {
 // The duplicate test keeps runs, not texts, and compares texts exactly when hashes meet:
 // with every hash the same it must decide as it does with real hashes.
 TEST(SearchReport, ListedTextsCompareExactlyWhenHashesMeet) {
-  const std::vector<std::string_view> words = {"the", "cat",  "The", "dog",
-                                               "the", "CAT",  "th",  "ecat", "thezcat"};
+  const std::vector<std::string_view> words = {"the", "cat", "The",  "dog",    "the",
+                                               "CAT", "th",  "ecat", "thezcat"};
   const Collation collation(TextEncoding::Utf8, "");
   struct Step {
     WordRun run;

@@ -1,7 +1,8 @@
 // The document codec. A file's bytes read into the editor and written back give the same
-// bytes, every line break as CR LF, or as the file had them when they all agree. Any editor text written as UTF-8 reads back as the
-// same text; written as Windows-1252, as the same text with '?' for what it cannot hold.
-// Input: the file's bytes, which are also read as UTF-16 code units for the editor's text.
+// bytes, every line break as CR LF, or as the file had them when they all agree. Any editor text
+// written as UTF-8 reads back as the same text; written as Windows-1252, as the same text with '?'
+// for what it cannot hold. Input: the file's bytes, which are also read as UTF-16 code units for
+// the editor's text.
 #include <QString>
 #include <cstring>
 #include <string>

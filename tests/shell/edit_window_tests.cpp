@@ -1,14 +1,15 @@
 // The document window: creation, files, saving, closing, ownership, word wrap, text limit.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QtTest>
 #include <csignal>
-#include <sys/resource.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "ShellFixture.h"
 #include "SuiteMain.h"
@@ -186,16 +187,16 @@ class EditWindowTest : public QObject {
     QTest::newRow("CR LF") << QByteArray("a\r\nb") << QString() << QByteArray("a\r\nb");
     QTest::newRow("mixed") << QByteArray("a\nb\r\nc\rd") << QString()
                            << QByteArray("a\r\nb\r\nc\r\nd");
-    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QString()
-                                         << QByteArray("a\r\n\r\nb");
-    QTest::newRow("LF, lines typed") << QByteArray("a\nb") << QStringLiteral("\nc\n")
-                                     << QByteArray("a\nb\nc\n");
-    QTest::newRow("CR, lines typed") << QByteArray("a\rb") << QStringLiteral("\nc")
-                                     << QByteArray("a\rb\rc");
-    QTest::newRow("CR LF, lines typed") << QByteArray("a\r\n") << QStringLiteral("b\nc")
-                                        << QByteArray("a\r\nb\r\nc");
-    QTest::newRow("no break, lines typed") << QByteArray("a") << QStringLiteral("\nb")
-                                           << QByteArray("a\r\nb");
+    QTest::newRow("LF CR is two breaks")
+        << QByteArray("a\n\rb") << QString() << QByteArray("a\r\n\r\nb");
+    QTest::newRow("LF, lines typed")
+        << QByteArray("a\nb") << QStringLiteral("\nc\n") << QByteArray("a\nb\nc\n");
+    QTest::newRow("CR, lines typed")
+        << QByteArray("a\rb") << QStringLiteral("\nc") << QByteArray("a\rb\rc");
+    QTest::newRow("CR LF, lines typed")
+        << QByteArray("a\r\n") << QStringLiteral("b\nc") << QByteArray("a\r\nb\r\nc");
+    QTest::newRow("no break, lines typed")
+        << QByteArray("a") << QStringLiteral("\nb") << QByteArray("a\r\nb");
     QTest::newRow("new document") << QByteArray() << QStringLiteral("a\nb") << QByteArray("a\r\nb");
   }
   void lineBreaksKeptOnSave() {
@@ -212,8 +213,10 @@ class EditWindowTest : public QObject {
     }
     w->Editor->moveCursor(QTextCursor::End);
     for (QChar c : typed) {
-      if (c == QLatin1Char('\n')) QTest::keyClick(w->Editor, Qt::Key_Return);
-      else Type(w->Editor, QString(c));
+      if (c == QLatin1Char('\n'))
+        QTest::keyClick(w->Editor, Qt::Key_Return);
+      else
+        Type(w->Editor, QString(c));
     }
     f->dialogs.AnswerFile(f->Path("out.txt"));
     w->Saveas1Click(nullptr);

@@ -1,15 +1,16 @@
 // The enumeration commands of the document window: the selection value in the caption,
 // the Rules command and the rules check, Calculate and Search for numeric.
-#include <QMdiArea>
-#include <QScrollBar>
-#include <QtTest>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ShellFixture.h"
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QtTest>
+#include <random>
+
 #include "ReportCommands.h"
+#include "ShellFixture.h"
 #include "SuiteMain.h"
 #include "other_user.h"
 #include "platform/DocumentCodec.h"
@@ -215,8 +216,7 @@ class SelectionValueTest : public QObject {
                        "select 3 13 20"};
     QTest::newRow("a line broken and joined again")
         << QStringLiteral("ab\ncd")
-        << QStringList{"select 0 5 10", "type 1 \n", "select 0 6 10", "type 2 x",
-                       "select 0 7 34"};
+        << QStringList{"select 0 5 10", "type 1 \n", "select 0 6 10", "type 2 x", "select 0 7 34"};
   }
   void lineValuesFollowEditsBetweenReadings() {
     QFETCH(QString, document);
@@ -227,8 +227,10 @@ class SelectionValueTest : public QObject {
       if (part[0] == QLatin1String("type")) {
         Select(w, part[1].toInt(), part[1].toInt());
         for (QChar c : QString(part[2]).replace(QLatin1String("\\n"), QLatin1String("\n"))) {
-          if (c == QLatin1Char('\n')) QTest::keyClick(w->Editor, Qt::Key_Return);
-          else QTest::keyClick(w->Editor, c.toLatin1());
+          if (c == QLatin1Char('\n'))
+            QTest::keyClick(w->Editor, Qt::Key_Return);
+          else
+            QTest::keyClick(w->Editor, c.toLatin1());
         }
       } else {
         Select(w, part[1].toInt(), part[2].toInt());
@@ -259,7 +261,8 @@ class SelectionValueTest : public QObject {
     TEditForm* w = f->NewWith(QStringLiteral("the cat sat on a mat"));
     QVERIFY(QDir::setCurrent(sub));
     auto toldSoFar = [&] { return Messages(*f) + f->Errors(); };
-    if (situation == "read-only folder") QVERIFY(QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner));
+    if (situation == "read-only folder")
+      QVERIFY(QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner));
     if (situation == "folder deleted") QVERIFY(QDir(sub).removeRecursively());
     if (situation == "rules folder") QVERIFY(QDir(sub).mkdir(QStringLiteral("rules.txt")));
     if (situation == "rules FIFO") QCOMPARE(::mkfifo("rules.txt", 0644), 0);
@@ -288,7 +291,8 @@ class SelectionValueTest : public QObject {
     Select(w, 0, 3);
     QCOMPARE(toldSoFar().size(), 2 * told.size() + 2);
     // Once rules can be made, the caret move makes them as ever.
-    QVERIFY(QFile::setPermissions(f->dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(f->dir.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     Select(w, 0, 7);
     QCOMPARE(Messages(*f).last(), kMissing);
     QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
@@ -622,15 +626,15 @@ class ReportCommandTest : public QObject {
     QTest::addColumn<qulonglong>("limit");
     QTest::addColumn<int>("answer");  // -1: no question
     QTest::addColumn<QString>("question");
-    QTest::newRow("65 MB, No") << qulonglong(65) * 1024 * 1024 << qulonglong(shell::kLargeReportBytes)
-                               << int(ConfirmAnswer::No)
+    QTest::newRow("65 MB, No") << qulonglong(65) * 1024 * 1024
+                               << qulonglong(shell::kLargeReportBytes) << int(ConfirmAnswer::No)
                                << "results.txt is 65 MB. Open it in a window?";
-    QTest::newRow("past a small limit, Yes") << qulonglong(3 * 1024) << qulonglong(1024)
-                                             << int(ConfirmAnswer::Yes)
-                                             << "results.txt is 0 MB. Open it in a window?";
-    QTest::newRow("past a small limit, Cancel") << qulonglong(3 * 1024) << qulonglong(1024)
-                                                << int(ConfirmAnswer::Cancel)
-                                                << "results.txt is 0 MB. Open it in a window?";
+    QTest::newRow("past a small limit, Yes")
+        << qulonglong(3 * 1024) << qulonglong(1024) << int(ConfirmAnswer::Yes)
+        << "results.txt is 0 MB. Open it in a window?";
+    QTest::newRow("past a small limit, Cancel")
+        << qulonglong(3 * 1024) << qulonglong(1024) << int(ConfirmAnswer::Cancel)
+        << "results.txt is 0 MB. Open it in a window?";
     QTest::newRow("at the limit") << qulonglong(1024) << qulonglong(1024) << -1 << QString();
   }
   void largeReportsAreOpenedOnlyWhenWanted() {
@@ -816,9 +820,11 @@ class FixedNamesTest : public QObject {
     testing::OtherUser other;
     int reader = -1;
     if (planted.contains(QLatin1String("link")))
-      QVERIFY(QFile::link(planted.contains(QLatin1String("dangling")) ? missing : target, f->Path(name)));
+      QVERIFY(QFile::link(planted.contains(QLatin1String("dangling")) ? missing : target,
+                          f->Path(name)));
     if (planted.contains(QLatin1String("FIFO"))) QCOMPARE(::mkfifo(path.c_str(), 0666), 0);
-    if (planted.contains(QLatin1String("with a reader"))) reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (planted.contains(QLatin1String("with a reader")))
+      reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (planted == QLatin1String("folder")) QVERIFY(QDir().mkdir(f->Path(name)));
     if (planted.contains(QLatin1String("another user"))) QVERIFY(other.Give(path));
 

@@ -1,13 +1,14 @@
 // The platform layer's pure parts: document codec, settings file, menu merging, file
 // dialog settings, the error box text, the end of the desktop session, the progress
 // dialog.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSessionManager>
 #include <QtTest>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "ShellFixture.h"
 #include "SuiteMain.h"
@@ -272,9 +273,9 @@ class SettingsFileTest : public QObject {
     QCOMPARE(ReadProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"),
                                QStringLiteral("Arial")),
              QStringLiteral("Arial"));
-    QVERIFY_THROWS_EXCEPTION(std::exception, WriteProfileString(path, QStringLiteral("Font"),
-                                                                QStringLiteral("Name"),
-                                                                QStringLiteral("A")));
+    QVERIFY_THROWS_EXCEPTION(
+        std::exception, WriteProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"),
+                                           QStringLiteral("A")));
     ::alarm(0);
     QVERIFY(QFileInfo(path).isFile() == false);
   }

@@ -324,7 +324,8 @@ class Session {
     const auto& onDisk = disk_[name];
     // A file that cannot be read leaves no window.
     if (!onDisk) e.errors << QStringLiteral("Cannot open file %1.").arg(path);
-    else e.newWindow = Expectation::NewWindow{path, KeptBreaks(*onDisk), nullptr};
+    else
+      e.newWindow = Expectation::NewWindow{path, KeptBreaks(*onDisk), nullptr};
     Perform(e, [&] { f_.frame->Open1->trigger(); });
   }
 

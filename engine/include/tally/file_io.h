@@ -104,8 +104,8 @@ class FileWriter {
   std::string target_;  // the file replaced; empty when writing in place
   std::string temp_;    // the temporary file that takes the target's place
   int fd_ = -1;
-  int readBack_ = -1;   // the replacement, kept open after Finish
-  int tempSlot_ = -1;   // in the registry of temporary files
+  int readBack_ = -1;  // the replacement, kept open after Finish
+  int tempSlot_ = -1;  // in the registry of temporary files
   mode_t finalMode_ = 0;
   uid_t finalOwner_ = static_cast<uid_t>(-1);
   gid_t finalGroup_ = static_cast<gid_t>(-1);
