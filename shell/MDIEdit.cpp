@@ -11,13 +11,15 @@
 #include <QStyle>
 #include <stdexcept>
 
+#include "Document.h"
+#include "EditHost.h"
 #include "LineSorter.h"
-#include "MDIFrame.h"
-#include "OpenDocument.h"
+#include "LineValuesMargin.h"
 #include "ReportCommands.h"
 #include "RulesCheck.h"
 #include "SelectionValue.h"
 #include "platform/Application.h"
+#include "platform/BusyCursor.h"
 #include "platform/Events.h"
 #include "platform/MenuShortcuts.h"
 #include "platform/PathNames.h"
@@ -76,14 +78,17 @@ void PlaceByDefault(QMdiSubWindow* window, QMdiArea* area) {
 
 }  // namespace
 
-TEditForm::TEditForm(platform::WindowOwner* owner) {
-  if (!FrameForm) throw std::logic_error("a document window needs the frame window");
+TEditForm::TEditForm(platform::WindowOwner* owner)
+    : document_(std::make_unique<Document>()), FileName(document_->FileName) {
+  if (!Host()) throw std::logic_error("a document window needs the frame window");
   owner->Owned().Add(this);
   setObjectName(QStringLiteral("EditForm"));
   Editor = new platform::TPlainEditor(this);
   Editor->setObjectName(QStringLiteral("Editor"));
+  Editor->setDocument(document_->Text());
+  connect(document_.get(), &Document::EncodingChanged, Editor, &platform::TPlainEditor::SetEncoding);
   setWidget(Editor);
-  selectionValue_ = std::make_unique<SelectionValueModel>(Editor->document());
+  selectionValue_ = std::make_unique<SelectionValueModel>(*document_, Editor);
   BuildMenus();
   setWindowTitle(kUntitled);
   SaveFileDialog.DefaultExt = QStringLiteral("txt");
@@ -93,21 +98,27 @@ TEditForm::TEditForm(platform::WindowOwner* owner) {
   noIcon.fill(Qt::transparent);
   setWindowIcon(QIcon(noIcon));
 
-  // Qt reports a moved caret and a changed selection apart; the handler runs once for
-  // each new selection.
-  auto selectionChange = [this] {
-    const QTextCursor cursor = Editor->textCursor();
-    if (cursor.anchor() == selectionAnchor_ && cursor.position() == selectionPosition_) return;
-    selectionAnchor_ = cursor.anchor();
-    selectionPosition_ = cursor.position();
-    Application().Guard([&] { EditorSelectionChange(Editor); });
-  };
-  connect(Editor, &QPlainTextEdit::selectionChanged, this, selectionChange);
-  connect(Editor, &QPlainTextEdit::cursorPositionChanged, this, selectionChange);
+  connect(selectionValue_.get(), &SelectionValueModel::SelectionChanged, this,
+          [this] { Application().Guard([&] { EditorSelectionChange(Editor); }); });
+  connect(selectionValue_.get(), &SelectionValueModel::ValueChanged, this, [this](int32_t value) {
+    SetCaption(platform::FileNamePart(FileName) + QStringLiteral(" [Selected text: ") +
+               QString::fromStdString(DecimalText(value)) + QLatin1Char(']'));
+  });
+  connect(selectionValue_.get(), &SelectionValueModel::RulesMissing, this,
+          [this] { CreateDefaultRules(); });
+  connect(selectionValue_.get(), &SelectionValueModel::RulesMadeLate, this, [this] {
+    // Told after the fact, so that a failing retry is not told again.
+    Application().MessageBox(QString::fromLatin1(kRulesMissingMessage));
+    OpenRulesWindow();
+  });
+  connect(selectionValue_.get(), &SelectionValueModel::RulesFailed, this, [this] {
+    // Rules that cannot be had leave no value to show; the last one would mislead.
+    SetCaption(platform::FileNamePart(FileName) + QStringLiteral(" [Selected text: ?]"));
+  });
 
   Application().Guard([&] { FormCreate(this); });
 
-  QMdiArea* area = FrameForm->ClientArea;
+  QMdiArea* area = Host()->DocumentArea();
   area->addSubWindow(this);
   PlaceByDefault(this, area);
   show();
@@ -116,9 +127,12 @@ TEditForm::TEditForm(platform::WindowOwner* owner) {
 }
 
 TEditForm::~TEditForm() {
-  // The editor outlives this object's members; no selection change may reach them now.
+  // No selection change may reach this object's members now.
   Editor->disconnect(this);
   owned_.DestroyAll();
+  // The editor shows the document, so it goes first.
+  selectionValue_.reset();
+  delete Editor;
 }
 
 void TEditForm::BuildMenus() {
@@ -155,6 +169,9 @@ void TEditForm::BuildMenus() {
   HTMLoutput1 = AddItem(Character1, "HTMLoutput1", QStringLiteral("HTML output"));
   HTMLoutput1->setCheckable(true);
   IgnoreColumns1 = AddItem(Character1, "IgnoreColumns1", QStringLiteral("Ignore Columns..."));
+  Tables1 = AddItem(Character1, "Tables1", QStringLiteral("&Tables..."));
+  Linevalues1 = AddItem(Character1, "Linevalues1", QStringLiteral("Line &values"));
+  Linevalues1->setCheckable(true);
 
   Enumeration1 = MainMenu1.AddMenu(this, "Enumeration1", QStringLiteral("&Enumeration"), 1);
   Rules1 = AddItem(Enumeration1, "Rules1", QStringLiteral("&Rules"), 0,
@@ -198,6 +215,8 @@ void TEditForm::BuildMenus() {
   OnClick(Font1, this, &TEditForm::Font1Click);
   OnClick(HTMLoutput1, this, &TEditForm::HTMLoutput1Click);
   OnClick(IgnoreColumns1, this, &TEditForm::IgnoreColumns1Click);
+  OnClick(Tables1, this, &TEditForm::Tables1Click);
+  OnClick(Linevalues1, this, &TEditForm::Linevalues1Click);
   OnClick(Rules1, this, &TEditForm::Rules1Click);
   OnClick(Calculate1, this, &TEditForm::Calculate1Click);
   OnClick(Calculator1, this, &TEditForm::Calculator1Click);
@@ -212,14 +231,22 @@ void TEditForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
 void TEditForm::FormCreate(QObject*) {
   FileName = kUntitled;
   QFont font = DesignedFont();
-  font.setFamily(FrameForm->Font.family());
+  font.setFamily(Host()->CurrentFont().family());
   Editor->setFont(font);
   Editor->SetTextLimit(platform::kTextLimit);
+  ShowLineValues(Host()->LineValuesShown());
 }
 
 void TEditForm::OpenFile(const QString& name) {
   // Read first: a window never holds a name whose contents it did not read.
   ShowFile(name, ReadRegularFileBytes(platform::LocalPath(name)));
+}
+
+TEditForm* TEditForm::OpenNew(platform::WindowOwner* owner, const QString& name) {
+  const std::string bytes = ReadRegularFileBytes(platform::LocalPath(name));
+  auto* window = new TEditForm(owner);
+  window->ShowFile(name, bytes);
+  return window;
 }
 
 void TEditForm::ShowFile(const QString& name, std::string_view bytes) {
@@ -233,34 +260,21 @@ void TEditForm::ShowFile(const QString& name, std::string_view bytes) {
 void TEditForm::LoadDocumentBytes(std::string_view bytes) {
   platform::DecodedDocument doc = platform::DecodeDocument(bytes);
   Editor->LoadText(doc.text);
-  Editor->SetEncoding(doc.encoding);
-  Editor->SetLineBreaks(doc.lineBreaks);
+  document_->SetEncoding(doc.encoding);
+  document_->SetLineBreaks(doc.lineBreaks);
 }
 
-std::string TEditForm::DocumentBytes() const {
-  return platform::EncodeDocument(Editor->RawText(), Editor->Encoding());
-}
+std::string TEditForm::DocumentBytes() const { return document_->Bytes(); }
 
-std::string TEditForm::FileBytes() const {
-  return platform::EncodeDocument(Editor->RawText(), Editor->Encoding(), Editor->LineBreaks());
-}
+std::string TEditForm::FileBytes() const { return document_->FileBytes(); }
 
-std::vector<std::string> TEditForm::Lines() const {
-  const std::string bytes = DocumentBytes();
-  std::vector<std::string> lines;
-  for (std::string_view line : SplitLines(bytes)) lines.emplace_back(line);
-  return lines;
-}
+TextEncoding TEditForm::Encoding() const { return document_->Encoding(); }
 
-std::string TEditForm::SelectedBytes() const {
-  return platform::EncodeDocument(Editor->textCursor().selectedText(), Editor->Encoding());
-}
+void TEditForm::New1Click(QObject* Sender) { Host()->New1Click(Sender); }
 
-void TEditForm::New1Click(QObject* Sender) { FrameForm->New1Click(Sender); }
+void TEditForm::Open1Click(QObject* Sender) { Host()->Open1Click(Sender); }
 
-void TEditForm::Open1Click(QObject* Sender) { FrameForm->Open1Click(Sender); }
-
-void TEditForm::Exit1Click(QObject* Sender) { FrameForm->Exit1Click(Sender); }
+void TEditForm::Exit1Click(QObject* Sender) { Host()->Exit1Click(Sender); }
 
 void TEditForm::Close1Click(QObject*) { close(); }
 
@@ -273,9 +287,7 @@ void TEditForm::Save1Click(QObject* Sender) {
   Editor->SetModified(false);
 }
 
-void TEditForm::WriteDocument(const QString& name) const {
-  WriteFileBytes(platform::LocalPath(name), FileBytes());
-}
+void TEditForm::WriteDocument(const QString& name) const { document_->Write(name); }
 
 void TEditForm::Saveas1Click(QObject* Sender) {
   SaveFileDialog.FileName = FileName;
@@ -319,12 +331,29 @@ void TEditForm::Font1Click(QObject*) {
   FontDialog1.Font = Editor->font();
   if (FontDialog1.Execute()) Editor->setFont(FontDialog1.Font);
   // Confirmed or not, what the dialog holds becomes the current font.
-  FrameForm->Font = FontDialog1.Font;
+  Host()->CurrentFont() = FontDialog1.Font;
 }
 
 void TEditForm::HTMLoutput1Click(QObject*) { HTMLoutput1->setChecked(!HTMLoutput1->isChecked()); }
 
-void TEditForm::IgnoreColumns1Click(QObject*) { FrameForm->AskIgnoreColumns(); }
+void TEditForm::IgnoreColumns1Click(QObject*) { Host()->AskIgnoreColumns(); }
+
+void TEditForm::Tables1Click(QObject*) { Host()->AskTables(); }
+
+void TEditForm::Linevalues1Click(QObject*) { Host()->ShowLineValues(!Host()->LineValuesShown()); }
+
+LineValuesMargin* TEditForm::Margin() const { return margin_; }
+
+void TEditForm::ShowLineValues(bool on) {
+  Linevalues1->setChecked(on);
+  if (on == static_cast<bool>(margin_)) return;
+  if (on) {
+    margin_ = new LineValuesMargin(*document_, Editor);
+  } else {
+    delete margin_;
+    Editor->SetLeftMargin(0);
+  }
+}
 
 void TEditForm::Print1Click(QObject*) {
   if (!PrintDialog1.Execute()) return;
@@ -360,24 +389,53 @@ void TEditForm::CreateDefaultRules() {
 }
 
 void TEditForm::OpenRulesWindow() {
-  OpenFixedNameWindow(*this, QString::fromLatin1(kRulesFileName));
+  const QString name = QString::fromLatin1(kRulesFileName);
+  const std::string bytes = ReadFixedNameFile(name.toStdString());
+  (new TEditForm(this))->ShowFile(name, bytes);
 }
 
-void TEditForm::Calculate1Click(QObject*) { RunCalculate(*this); }
+std::optional<RuleTable> TEditForm::CheckedRules() {
+  std::optional<RuleTable> table = PrimaryRuleTable();
+  if (!table) CreateDefaultRules();
+  return table;
+}
 
-void TEditForm::Searchforresult1Click(QObject*) { RunSearch(*this); }
+void TEditForm::SwitchWordWrapOff() {
+  if (Wordwrap1->isChecked()) Wordwrap1Click(Wordwrap1);
+  Editor->viewport()->update();
+}
 
-void TEditForm::EditorSelectionChange(QObject*) {
-  const QString name = platform::FileNamePart(FileName);
-  const std::optional<RuleTable> table = SelectionRuleTable(*this, [&] {
-    // Rules that cannot be had leave no value to show; the last one would mislead.
-    SetCaption(name + QStringLiteral(" [Selected text: ?]"));
-  });
+ReportInputs TEditForm::GatherReportInputs() const {
+  return ReportInputs(DocumentBytes(), platform::EncodeDocument(FileName, Encoding()),
+                      HTMLoutput1->isChecked(), Host()->ReportColumnStart(), Encoding());
+}
+
+void TEditForm::ShowResults(const ShownReport& report) {
+  if (!report) return;
+  (new TEditForm(this))->LoadDocumentBytes(*report);
+}
+
+void TEditForm::Calculate1Click(QObject*) {
+  const std::optional<RuleTable> table = CheckedRules();
   if (!table) return;
-  const int32_t value = selectionValue_->Value(Editor->textCursor(), *table, Encoding());
-  SetCaption(name + QStringLiteral(" [Selected text: ") +
-             QString::fromStdString(DecimalText(value)) + QLatin1Char(']'));
+  SwitchWordWrapOff();
+  platform::BusyCursor busy;
+  const ReportInputs in = GatherReportInputs();
+  ShowResults(WriteCalculateReport(in, *table));
 }
+
+void TEditForm::Searchforresult1Click(QObject*) {
+  const std::optional<int32_t> target = AskSearchTarget();
+  if (!target) return;
+  const std::optional<RuleTable> table = CheckedRules();
+  if (!table) return;
+  SwitchWordWrapOff();
+  platform::BusyCursor busy;
+  const ReportInputs in = GatherReportInputs();
+  ShowResults(WriteSearchReport(in, *table, *target));
+}
+
+void TEditForm::EditorSelectionChange(QObject*) { selectionValue_->Update(); }
 
 void TEditForm::FormCloseQuery(QObject* Sender, bool& CanClose) {
   if (!Editor->Modified()) return;

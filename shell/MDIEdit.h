@@ -1,11 +1,14 @@
 #pragma once
 // The document window: one text document with its file, its menus and its editor.
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ReportCommands.h"
 #include "platform/CloseAction.h"
 #include "platform/DocumentCodec.h"
 #include "platform/FileDialogs.h"
@@ -13,13 +16,19 @@
 #include "platform/MenuMerge.h"
 #include "platform/PlainEditor.h"
 #include "platform/WindowOwnership.h"
+#include "tally/rule_table.h"
 
 namespace tally::shell {
 
+class Document;
+class LineValuesMargin;
 class SelectionValueModel;
 
 class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   Q_OBJECT
+
+  // First of all members: the window is a view of it.
+  std::unique_ptr<Document> document_;
 
  public:
   // A new, empty, unchanged window named "Untitled", shown and active inside the frame
@@ -55,6 +64,8 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Font1;
   QAction* HTMLoutput1;
   QAction* IgnoreColumns1;
+  QAction* Tables1;
+  QAction* Linevalues1;
   QMenu* Enumeration1;
   QAction* Rules1;
   QAction* Calculate1;
@@ -75,11 +86,18 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   platform::TPrintDialog PrintDialog1;
 
   // The document's file: a path as given, or "Untitled" while it has none.
-  QString FileName;
+  QString& FileName;
+
+  Document& Doc() const { return *document_; }
+  SelectionValueModel& SelectionValue() const { return *selectionValue_; }
 
   // Loads the named file; its text replaces the whole text. Fails with "Cannot open
   // file %s" (a FIFO, device or folder at once) before anything in the window changes.
   void OpenFile(const QString& name);
+  // A new window owned by owner holding the named file, which is read before the window
+  // is made: a file that cannot be read leaves no window behind that could save over it.
+  // Fails as OpenFile fails.
+  static TEditForm* OpenNew(platform::WindowOwner* owner, const QString& name);
   // The same with the file's bytes already read: the window takes them and the name.
   void ShowFile(const QString& name, std::string_view bytes);
 
@@ -95,16 +113,16 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   // Writes FileBytes() to the named file, replacing it whole. Fails with
   // "Cannot create file %s".
   void WriteDocument(const QString& name) const;
-  // The document's lines (not display lines, whatever the word wrap) in the window's
-  // encoding, without their breaks.
-  std::vector<std::string> Lines() const;
-  // The selected text in the window's encoding, line breaks as CR LF.
-  std::string SelectedBytes() const;
-  TextEncoding Encoding() const { return Editor->Encoding(); }
+  TextEncoding Encoding() const;
 
   // Tells that "rules.txt" is missing, writes the default rules file and opens it in a
   // new window owned by this one. Fails with "Cannot create file rules.txt".
   void CreateDefaultRules();
+
+  // Shows or hides the margin with each line's value.
+  void ShowLineValues(bool on);
+  // The margin while it is shown, or nullptr.
+  LineValuesMargin* Margin() const;
 
   // Runs the close query of this window and then of every window it owns, at any depth,
   // that has unsaved changes. True when all of them agree to close.
@@ -132,6 +150,8 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void Font1Click(QObject* Sender);
   void HTMLoutput1Click(QObject* Sender);
   void IgnoreColumns1Click(QObject* Sender);
+  void Tables1Click(QObject* Sender);
+  void Linevalues1Click(QObject* Sender);
   void Rules1Click(QObject* Sender);
   void Calculate1Click(QObject* Sender);
   void Calculator1Click(QObject* Sender);
@@ -149,11 +169,19 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void BuildMenus();
   void SetCaption(const QString& caption);
   void OpenRulesWindow();
+  // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives
+  // nothing.
+  std::optional<RuleTable> CheckedRules();
+  // The reports read whole lines, so word wrap goes off, and stays off afterwards.
+  void SwitchWordWrapOff();
+  // Shows the bytes of a report written, if any, in a new window owned by this one, which
+  // keeps the name "Untitled".
+  void ShowResults(const ShownReport& report);
+  ReportInputs GatherReportInputs() const;
 
   platform::OwnedWindows owned_;
   std::unique_ptr<SelectionValueModel> selectionValue_;
-  int selectionAnchor_ = 0;
-  int selectionPosition_ = 0;
+  QPointer<LineValuesMargin> margin_;
 };
 
 }  // namespace tally::shell

@@ -5,8 +5,6 @@
 #include <climits>
 #include <string>
 
-#include "MDIEdit.h"
-#include "platform/Application.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
 #include "tally/fixed_names.h"
@@ -14,12 +12,6 @@
 namespace tally::shell {
 
 namespace {
-
-// One cache for every window: they all read the same file.
-RuleTable LoadRules() {
-  static RuleCache cache;
-  return cache.Use(ReadFixedNameFile(kRulesFileName));
-}
 
 // The failure that the selection value showed last, while it holds.
 struct ShownFailure {
@@ -38,16 +30,14 @@ std::string CurrentFolder() {
 
 bool RulesFileExists() { return IsRegularFile(kRulesFileName); }
 
-std::optional<RuleTable> CheckedRuleTable(TEditForm& window) {
-  if (!RulesFileExists()) {
-    window.CreateDefaultRules();
-    return std::nullopt;
-  }
-  return LoadRules();
+std::optional<RuleTable> PrimaryRuleTable() {
+  // One cache for every window: they all read the same file.
+  static RuleCache cache;
+  if (!RulesFileExists()) return std::nullopt;
+  return cache.Use(ReadFixedNameFile(kRulesFileName));
 }
 
-std::optional<RuleTable> SelectionRuleTable(TEditForm& window,
-                                            const std::function<void()>& failed) {
+std::optional<RuleTable> SelectionRuleTable(const SelectionRulesCalls& calls) {
   const std::string folder = CurrentFolder();
   if (shownFailure && shownFailure->folder == folder) {
     // Tried again without a word: only a different outcome is news.
@@ -55,28 +45,27 @@ std::optional<RuleTable> SelectionRuleTable(TEditForm& window,
       if (!RulesFileExists()) {
         WriteDefaultRules(kRulesFileName);
         shownFailure.reset();
-        // Made at last: what a missing file brings, told after the fact.
-        platform::Application().MessageBox(QString::fromLatin1(kRulesMissingMessage));
-        window.Rules1Click(&window);
+        calls.madeLate();
         return std::nullopt;
       }
-      RuleTable table = LoadRules();
+      std::optional<RuleTable> table = PrimaryRuleTable();
       shownFailure.reset();
       return table;
     } catch (const Error& e) {
       if (e.what() == shownFailure->message) {
-        failed();
+        calls.failed();
         return std::nullopt;
       }
     }
   }
   try {
-    std::optional<RuleTable> table = CheckedRuleTable(window);
+    std::optional<RuleTable> table = PrimaryRuleTable();
+    if (!table) calls.missing();
     shownFailure.reset();
     return table;
   } catch (const Error& e) {
     shownFailure = ShownFailure{folder, e.what()};
-    failed();
+    calls.failed();
     throw;
   }
 }

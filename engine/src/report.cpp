@@ -50,10 +50,6 @@ std::string ReportHeader(std::string_view fileName) {
          " Generated Output</H1><P>";
 }
 
-std::string ReportBytes(const std::vector<std::string>& report) {
-  return JoinLinesCrLf(report);
-}
-
 void ReportFile::Add(std::string_view line) {
   writer_.Write(line);
   writer_.Write("\r\n");
@@ -64,12 +60,6 @@ void ReportFile::Add(std::string_view line) {
   } else if (!kept_.empty()) {
     std::string().swap(kept_);
   }
-}
-
-void WriteReport(const std::vector<std::string>& report, const std::string& path) {
-  ReportFile file(path);
-  for (const std::string& line : report) file.Add(line);
-  file.Finish();
 }
 
 }  // namespace tally

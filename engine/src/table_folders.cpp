@@ -87,15 +87,30 @@ std::vector<TableFile> ListTables(const TableFolders& folders) {
   return tables;
 }
 
-LoadedTable LoadTable(const TableFile& file) {
+namespace {
+
+template <class Load>
+LoadedTable LoadRegularFile(const TableFile& file, Load&& load) {
   LoadedTable loaded{file, std::nullopt, {}};
   try {
-    if (!IsRegularFile(file.path)) Fail(kCannotOpenFile, file.path);
-    loaded.table = LoadRuleTable(file.path);
+    // Opened without waiting and read only when regular, in one step: a FIFO or device
+    // in a folder, even one put there after the listing, cannot stop the program.
+    loaded.table = load(ReadRegularFileBytes(file.path));
   } catch (const Error& e) {
     loaded.error = e.what();
   }
   return loaded;
+}
+
+}  // namespace
+
+LoadedTable LoadTable(const TableFile& file) {
+  return LoadRegularFile(
+      file, [](std::string bytes) { return BuildRuleTableFromBytes(std::move(bytes)); });
+}
+
+LoadedTable LoadTable(const TableFile& file, RuleCache& cache) {
+  return LoadRegularFile(file, [&](std::string bytes) { return cache.Use(std::move(bytes)); });
 }
 
 }  // namespace tally

@@ -4,7 +4,6 @@
 #include <QPlainTextEdit>
 
 #include "tally/encoding.h"
-#include "tally/text_lines.h"
 
 namespace tally::platform {
 
@@ -37,9 +36,9 @@ class TPlainEditor : public QPlainTextEdit {
   // nothing; pasted text holds '?' in its place, as the file would.
   TextEncoding Encoding() const { return encoding_; }
   void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
-  // The line breaks of the document's file, which it is written back with.
-  LineBreakStyle LineBreaks() const { return lineBreaks_; }
-  void SetLineBreaks(LineBreakStyle lineBreaks) { lineBreaks_ = lineBreaks; }
+
+  // Room at the left of the text for a margin that another widget draws.
+  void SetLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
 
   bool WordWrap() const;
   // Word wrap on shows the vertical scroll bar only; off shows both.
@@ -56,7 +55,6 @@ class TPlainEditor : public QPlainTextEdit {
 
   int textLimit_ = kTextLimit;
   TextEncoding encoding_ = TextEncoding::Utf8;
-  LineBreakStyle lineBreaks_ = LineBreakStyle::CrLf;
 };
 
 }  // namespace tally::platform

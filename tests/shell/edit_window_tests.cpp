@@ -80,7 +80,7 @@ class EditWindowTest : public QObject {
     QCOMPARE(w->Editor->textCursor().position(), 0);
     QVERIFY(!w->Editor->textCursor().hasSelection());
     QVERIFY(!w->Editor->Modified());
-    QCOMPARE(w->Lines(), (std::vector<std::string>{"one", "two", "three"}));
+    QCOMPARE(Lines(*w), (std::vector<std::string>{"one", "two", "three"}));
     QCOMPARE(Raw(w->DocumentBytes()), QByteArray("one\r\ntwo\r\nthree"));
   }
 
@@ -91,8 +91,8 @@ class EditWindowTest : public QObject {
     c.setPosition(1);
     c.setPosition(7, QTextCursor::KeepAnchor);
     w->Editor->setTextCursor(c);
-    QCOMPARE(Raw(w->SelectedBytes()), QByteArray("b\xa0\0c\r\nd", 7));
-    QCOMPARE(w->Lines(), (std::vector<std::string>{std::string("ab\xa0\0c", 5), "d\xe9"}));
+    QCOMPARE(Raw(SelectedBytes(*w)), QByteArray("b\xa0\0c\r\nd", 7));
+    QCOMPARE(Lines(*w), (std::vector<std::string>{std::string("ab\xa0\0c", 5), "d\xe9"}));
   }
 
   // A file that cannot be read as a document makes no window, at once (nothing waits on a

@@ -1,0 +1,58 @@
+#pragma once
+// One text document: its text, its file, its encoding and line breaks, whether it
+// changed since it was saved, and its lines' values under each rule table. Windows,
+// margins, panels and bars are views of it; none of them keeps a copy of this state.
+#include <QObject>
+#include <QString>
+#include <QTextDocument>
+#include <string>
+#include <vector>
+
+#include "DocumentValues.h"
+#include "tally/encoding.h"
+#include "tally/text_lines.h"
+
+namespace tally::shell {
+
+class Document : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Document(QObject* parent = nullptr);
+
+  // The text; an editor shows it by taking it as its own document.
+  QTextDocument* Text() const { return text_; }
+
+  // The document's file: a path as given, or "Untitled" while it has none.
+  QString FileName;
+
+  TextEncoding Encoding() const { return encoding_; }
+  void SetEncoding(TextEncoding encoding);
+
+  // The line breaks of the document's file, which it is written back with.
+  LineBreakStyle LineBreaks() const { return lineBreaks_; }
+  void SetLineBreaks(LineBreakStyle lineBreaks) { lineBreaks_ = lineBreaks; }
+
+  bool Modified() const { return text_->isModified(); }
+  void SetModified(bool modified) { text_->setModified(modified); }
+
+  // The document as the engine reads it: the document's encoding, every line break CR LF.
+  std::string Bytes() const;
+  // The document as its file holds it: the same with the file's line breaks.
+  std::string FileBytes() const;
+  // Writes FileBytes() to the file, replacing it whole. Fails with "Cannot create file %s".
+  void Write(const QString& path) const;
+
+  DocumentValues& Values() { return values_; }
+
+ signals:
+  void EncodingChanged(TextEncoding encoding);
+
+ private:
+  QTextDocument* text_;
+  TextEncoding encoding_ = TextEncoding::Utf8;
+  LineBreakStyle lineBreaks_ = LineBreakStyle::CrLf;
+  DocumentValues values_;
+};
+
+}  // namespace tally::shell
