@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,26 @@ void UnregisterTemporary(int slot) {
   std::lock_guard lock(temporaryMutex);
   temporaryUsed[slot] = 0;
 }
+
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Holds back the signals that remove temporary files: one that came between a file's
+// creation and its registration would leave the file behind.
+class CleanedSignalsHeld {
+ public:
+  CleanedSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : kCleanedSignals) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~CleanedSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  CleanedSignalsHeld(const CleanedSignalsHeld&) = delete;
+  CleanedSignalsHeld& operator=(const CleanedSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 extern "C" void RemoveTemporariesAndEnd(int signal) {
   const int saved = errno;
@@ -154,10 +175,9 @@ void RemoveTemporaryFilesOnSignals() {
   struct sigaction action {};
   action.sa_handler = RemoveTemporariesAndEnd;
   action.sa_flags = SA_RESETHAND;
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
   sigemptyset(&action.sa_mask);
-  for (int signal : signals) sigaddset(&action.sa_mask, signal);
-  for (int signal : signals) {
+  for (int signal : kCleanedSignals) sigaddset(&action.sa_mask, signal);
+  for (int signal : kCleanedSignals) {
     struct sigaction old {};
     // A signal the caller's parent ignores (nohup, a pipe's SIGPIPE) stays ignored.
     if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
@@ -179,10 +199,13 @@ FileWriter::FileWriter(const std::string& path, FifoOpen fifo, Naming naming) : 
     case Kind::InPlace:
       fd_ = OpenInPlace(target.path, fifo);
       break;
-    case Kind::Replace:
-      fd_ = CreateTemporary(FolderOf(target.path), temp_);
-      if (fd_ < 0) break;
-      tempSlot_ = RegisterTemporary(temp_);
+    case Kind::Replace: {
+      {
+        const CleanedSignalsHeld held;
+        fd_ = CreateTemporary(FolderOf(target.path), temp_);
+        if (fd_ < 0) break;
+        tempSlot_ = RegisterTemporary(temp_);
+      }
       target_ = target.path;
       readBack_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
       if (readBack_ < 0) Abandon();
@@ -194,6 +217,7 @@ FileWriter::FileWriter(const std::string& path, FifoOpen fifo, Naming naming) : 
         finalMode_ = NewFileMode();
       }
       break;
+    }
   }
   if (fd_ < 0) Abandon();
 }
