@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures again: the real program under a virtual X server, driven
 # with xdotool and photographed with ImageMagick. Writes docs/frame.png,
-# docs/selection.png, docs/calculate.png, docs/search.png and docs/values.png (each the
-# frame window).
+# docs/selection.png, docs/calculate.png, docs/search.png, docs/values.png and
+# docs/find.png (each the frame window).
 # Usage: scripts/screenshots.sh [tallymaker binary]   (default: build/shell/tallymaker,
 # built first when missing)
 set -euo pipefail
@@ -107,6 +107,15 @@ wait_menu_key v
 xdotool key --clearmodifiers ctrl+Home Down shift+End
 sleep 1
 shoot values
+
+# The find bar finds two values at once, each in its own colour, and Enter selects the
+# first run after the selection.
+xdotool key --clearmodifiers ctrl+f
+xdotool type --delay 20 '=74,100'
+xdotool key Return
+sleep 1
+shoot find
+xdotool key Escape
 
 # Nothing was edited: Exit asks nothing.
 exit_program

@@ -9,10 +9,13 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 #include "Document.h"
 #include "EditHost.h"
+#include "FindBar.h"
+#include "FindCommands.h"
 #include "LineSorter.h"
 #include "LineValuesMargin.h"
 #include "ReportCommands.h"
@@ -83,12 +86,18 @@ TEditForm::TEditForm(platform::WindowOwner* owner)
   if (!Host()) throw std::logic_error("a document window needs the frame window");
   owner->Owned().Add(this);
   setObjectName(QStringLiteral("EditForm"));
-  Editor = new platform::TPlainEditor(this);
+  auto* body = new QWidget(this);
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
+  bodyLayout->setSpacing(0);
+  Editor = new platform::TPlainEditor(body);
   Editor->setObjectName(QStringLiteral("Editor"));
   Editor->setDocument(document_->Text());
   connect(document_.get(), &Document::EncodingChanged, Editor, &platform::TPlainEditor::SetEncoding);
-  setWidget(Editor);
+  bodyLayout->addWidget(Editor);
+  setWidget(body);
   selectionValue_ = std::make_unique<SelectionValueModel>(*document_, Editor);
+  FindBar1 = AttachFindBar(*this, bodyLayout);
   BuildMenus();
   setWindowTitle(kUntitled);
   SaveFileDialog.DefaultExt = QStringLiteral("txt");
@@ -132,6 +141,8 @@ TEditForm::~TEditForm() {
   owned_.DestroyAll();
   // The editor shows the document, so it goes first.
   selectionValue_.reset();
+  // The find bar watches the editor.
+  delete FindBar1;
   delete Editor;
 }
 
@@ -160,6 +171,13 @@ void TEditForm::BuildMenus() {
                        QKeySequence(Qt::CTRL | Qt::Key_A));
   N1 = AddSeparator(Edit1, "N1");
   Sortselection1 = AddItem(Edit1, "Sortselection1", QStringLiteral("&Sort selection"));
+  N6 = AddSeparator(Edit1, "N6");
+  Find1 = AddItem(Edit1, "Find1", QStringLiteral("&Find..."), 0, QKeySequence(Qt::CTRL | Qt::Key_F));
+  Replace1 = AddItem(Edit1, "Replace1", QStringLiteral("R&eplace..."), 0,
+                     QKeySequence(Qt::CTRL | Qt::Key_H));
+  Findnext1 = AddItem(Edit1, "Findnext1", QStringLiteral("Find &next"), 0, QKeySequence(Qt::Key_F3));
+  Findprevious1 = AddItem(Edit1, "Findprevious1", QStringLiteral("Find pre&vious"), 0,
+                          QKeySequence(Qt::SHIFT | Qt::Key_F3));
 
   Character1 = MainMenu1.AddMenu(this, "Character1", QStringLiteral("&Options"), 1);
   Wordwrap1 = AddItem(Character1, "Wordwrap1", QStringLiteral("&Word wrap"));
@@ -193,6 +211,17 @@ void TEditForm::BuildMenus() {
   platform::RouteMenuShortcuts(Edit1, {Editor, this}, [this] {
     Application().Guard([&] { Edit1Click(Edit1->menuAction()); });
   });
+  // In the bar's fields only the finding keys go to the menu; Ctrl+X and the like edit
+  // the field.
+  platform::RouteMenuShortcuts(
+      Edit1, FindBar1->findChildren<QWidget*>(),
+      [this] { Application().Guard([&] { Edit1Click(Edit1->menuAction()); }); },
+      {Find1, Replace1, Findnext1, Findprevious1});
+  connect(FindBar1, &FindBar::StepRequested, this, [this](bool forward) {
+    Application().Guard([&] { Edit1Click(Edit1->menuAction()); });
+    QAction* item = forward ? Findnext1 : Findprevious1;
+    if (item->isEnabled()) item->trigger();
+  });
 
   OnClick(New1, this, &TEditForm::New1Click);
   OnClick(Open1, this, &TEditForm::Open1Click);
@@ -211,6 +240,10 @@ void TEditForm::BuildMenus() {
   OnClick(Delete1, this, &TEditForm::Delete1Click);
   OnClick(Selectall1, this, &TEditForm::Selectall1Click);
   OnClick(Sortselection1, this, &TEditForm::Sortselection1Click);
+  OnClick(Find1, this, &TEditForm::Find1Click);
+  OnClick(Replace1, this, &TEditForm::Replace1Click);
+  OnClick(Findnext1, this, &TEditForm::Findnext1Click);
+  OnClick(Findprevious1, this, &TEditForm::Findprevious1Click);
   OnClick(Wordwrap1, this, &TEditForm::Wordwrap1Click);
   OnClick(Font1, this, &TEditForm::Font1Click);
   OnClick(HTMLoutput1, this, &TEditForm::HTMLoutput1Click);
@@ -309,6 +342,8 @@ void TEditForm::Edit1Click(QObject*) {
   Paste2->setEnabled(Paste1->isEnabled());
   const bool selected = Editor->textCursor().hasSelection();
   for (QAction* item : {Cut1, Cut2, Copy1, Copy2, Delete1}) item->setEnabled(selected);
+  const bool findable = FindBar1->isVisible() && FindBar1->HasQuery();
+  for (QAction* item : {Findnext1, Findprevious1}) item->setEnabled(findable);
 }
 
 void TEditForm::Cut1Click(QObject*) { Editor->cut(); }
@@ -326,6 +361,14 @@ void TEditForm::Delete1Click(QObject*) {
 void TEditForm::Selectall1Click(QObject*) { Editor->selectAll(); }
 
 void TEditForm::Sortselection1Click(QObject*) { SortEditorLines(*Editor); }
+
+void TEditForm::Find1Click(QObject*) { FindBar1->Open(false); }
+
+void TEditForm::Replace1Click(QObject*) { FindBar1->Open(true); }
+
+void TEditForm::Findnext1Click(QObject*) { FindBar1->FindNext(); }
+
+void TEditForm::Findprevious1Click(QObject*) { FindBar1->FindPrevious(); }
 
 void TEditForm::Font1Click(QObject*) {
   FontDialog1.Font = Editor->font();
@@ -410,9 +453,11 @@ ReportInputs TEditForm::GatherReportInputs() const {
                       HTMLoutput1->isChecked(), Host()->ReportColumnStart(), Encoding());
 }
 
-void TEditForm::ShowResults(const ShownReport& report) {
-  if (!report) return;
-  (new TEditForm(this))->LoadDocumentBytes(*report);
+TEditForm* TEditForm::ShowResults(const ShownReport& report) {
+  if (!report) return nullptr;
+  auto* window = new TEditForm(this);
+  window->LoadDocumentBytes(*report);
+  return window;
 }
 
 void TEditForm::Calculate1Click(QObject*) {
@@ -432,7 +477,8 @@ void TEditForm::Searchforresult1Click(QObject*) {
   SwitchWordWrapOff();
   platform::BusyCursor busy;
   const ReportInputs in = GatherReportInputs();
-  ShowResults(WriteSearchReport(in, *table, *target));
+  if (TEditForm* results = ShowResults(WriteSearchReport(in, *table, *target)))
+    LinkSearchResult(*results, *this, *target);
 }
 
 void TEditForm::EditorSelectionChange(QObject*) { selectionValue_->Update(); }

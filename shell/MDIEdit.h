@@ -21,6 +21,7 @@
 namespace tally::shell {
 
 class Document;
+class FindBar;
 class LineValuesMargin;
 class SelectionValueModel;
 
@@ -58,6 +59,11 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Selectall1;
   QAction* N1;
   QAction* Sortselection1;
+  QAction* N6;
+  QAction* Find1;
+  QAction* Replace1;
+  QAction* Findnext1;
+  QAction* Findprevious1;
   QMenu* Character1;
   QAction* Wordwrap1;
   QAction* N5;
@@ -74,6 +80,8 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Searchforresult1;
 
   platform::TPlainEditor* Editor;
+  // Below the editor, hidden until Find or Replace.
+  FindBar* FindBar1;
 
   QMenu* PopupMenu1;
   QAction* Cut2;
@@ -115,6 +123,10 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void WriteDocument(const QString& name) const;
   TextEncoding Encoding() const;
 
+  // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives
+  // nothing.
+  std::optional<RuleTable> CheckedRules();
+
   // Tells that "rules.txt" is missing, writes the default rules file and opens it in a
   // new window owned by this one. Fails with "Cannot create file rules.txt".
   void CreateDefaultRules();
@@ -146,6 +158,10 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void Delete1Click(QObject* Sender);
   void Selectall1Click(QObject* Sender);
   void Sortselection1Click(QObject* Sender);
+  void Find1Click(QObject* Sender);
+  void Replace1Click(QObject* Sender);
+  void Findnext1Click(QObject* Sender);
+  void Findprevious1Click(QObject* Sender);
   void Wordwrap1Click(QObject* Sender);
   void Font1Click(QObject* Sender);
   void HTMLoutput1Click(QObject* Sender);
@@ -169,14 +185,11 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void BuildMenus();
   void SetCaption(const QString& caption);
   void OpenRulesWindow();
-  // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives
-  // nothing.
-  std::optional<RuleTable> CheckedRules();
   // The reports read whole lines, so word wrap goes off, and stays off afterwards.
   void SwitchWordWrapOff();
   // Shows the bytes of a report written, if any, in a new window owned by this one, which
-  // keeps the name "Untitled".
-  void ShowResults(const ShownReport& report);
+  // keeps the name "Untitled"; the window, or nullptr when there is none.
+  TEditForm* ShowResults(const ShownReport& report);
   ReportInputs GatherReportInputs() const;
 
   platform::OwnedWindows owned_;

@@ -86,6 +86,9 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   // Shows the merged menu bar of the active document window, or the frame's own.
   void UpdateMenuBar();
 
+  // The settings file, for every choice the program keeps.
+  QString SettingsPath() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -93,7 +96,6 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   // The close queries of every document window, the most recently active first; the
   // first refusal stops.
   bool CloseQueryAll();
-  QString SettingsPath() const;
 
   // Shows the active document window in the panel and the status bar.
   void WatchActiveWindow();

@@ -355,7 +355,10 @@ class FrameWindowTest : public QObject {
                                            "N2:-", "Exit1:E&xit"}));
     QCOMPARE(items(w->Edit1), QStringList({"Cut1:Cu&t[Ctrl+X]", "Copy1:&Copy[Ctrl+C]", "Paste1:&Paste[Ctrl+V]",
                                            "Delete1:De&lete[Ctrl+D]", "N3:-", "Selectall1:Select &all[Ctrl+A]",
-                                           "N1:-", "Sortselection1:&Sort selection"}));
+                                           "N1:-", "Sortselection1:&Sort selection", "N6:-",
+                                           "Find1:&Find...[Ctrl+F]", "Replace1:R&eplace...[Ctrl+H]",
+                                           "Findnext1:Find &next[F3]",
+                                           "Findprevious1:Find pre&vious[Shift+F3]"}));
     QCOMPARE(items(w->Character1), QStringList({"Wordwrap1:&Word wrap", "N5:-", "Font1:&Font...",
                                                 "HTMLoutput1:HTML output", "IgnoreColumns1:Ignore Columns...",
                                                 "Tables1:&Tables...", "Linevalues1:Line &values"}));
