@@ -261,21 +261,34 @@ RunLengths<Index> FirstRunLengthsByResidues(const std::vector<int32_t>& values,
 }
 
 template <typename Index>
+RunLengths<Index> FirstRunLengths(const std::vector<int32_t>& values, int32_t target,
+                                  RunFinder finder) {
+  switch (finder) {
+    case RunFinder::Ascending:
+      return FirstRunLengthsAscending<Index>(values, target);
+    case RunFinder::PrefixRecords:
+      return FirstRunLengthsByRecords<Index>(values, target);
+    case RunFinder::ResidueTree:
+      break;
+  }
+  return FirstRunLengthsByResidues<Index>(values, target);
+}
+
+template <typename Index>
+std::vector<WordRun> RunsByStart(const std::vector<int32_t>& values, int32_t target,
+                                 RunFinder finder) {
+  const RunLengths<Index> lengths = FirstRunLengths<Index>(values, target, finder);
+  std::vector<WordRun> runs;
+  for (std::size_t p = 0; p < lengths.size(); ++p)
+    if (lengths[p] != 0) runs.push_back({p, p + lengths[p] - 1});
+  return runs;
+}
+
+template <typename Index>
 std::vector<WordRun> FindRuns(const std::vector<int32_t>& values, int32_t target,
                               RunFinder finder) {
   const std::size_t n = values.size();
-  RunLengths<Index> lengths;
-  switch (finder) {
-    case RunFinder::Ascending:
-      lengths = FirstRunLengthsAscending<Index>(values, target);
-      break;
-    case RunFinder::PrefixRecords:
-      lengths = FirstRunLengthsByRecords<Index>(values, target);
-      break;
-    case RunFinder::ResidueTree:
-      lengths = FirstRunLengthsByResidues<Index>(values, target);
-      break;
-  }
+  const RunLengths<Index> lengths = FirstRunLengths<Index>(values, target, finder);
 
   // After a run the walk goes on from the next word with the sum 0, exactly like the walk
   // from that word: the runs from a start are a chain through first runs. A chain that
@@ -318,6 +331,13 @@ std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t 
   if (values.size() < std::numeric_limits<uint32_t>::max())
     return FindRuns<uint32_t>(values, target, finder);
   return FindRuns<uint64_t>(values, target, finder);
+}
+
+std::vector<WordRun> FindTargetRunsByStart(const std::vector<int32_t>& values, int32_t target,
+                                           RunFinder finder) {
+  if (values.size() < std::numeric_limits<uint32_t>::max())
+    return RunsByStart<uint32_t>(values, target, finder);
+  return RunsByStart<uint64_t>(values, target, finder);
 }
 
 namespace detail {

@@ -1,6 +1,8 @@
 #pragma once
 // The words of SplitLineWords and SplitDocumentWords without a string per word: the
 // reports meet millions of words, and copying each one costs more than valuing it.
+#include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +38,35 @@ void ForEachLineWord(std::string_view part, Visit&& visit) {
     if (i < n && separator(part[i])) {
       ++i;
       while (i < n && blank(part[i])) ++i;
+    }
+  }
+}
+
+namespace detail {
+// Letters, digits, DEL and the bytes 128 to 255: neither blanks (0 to 32) nor the
+// ASCII punctuation that separates words for Search.
+inline constexpr std::array<bool, 256> kSearchWordByte = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = c > 32 && !IsAsciiPunctuation(static_cast<unsigned char>(c));
+  return table;
+}();
+}  // namespace detail
+
+// Calls visit(std::size_t partIndex, std::string_view word) for every non-empty word of
+// SplitDocumentWords(parts), in order; the word is a view into its part.
+template <typename Visit>
+void ForEachDocumentWord(const std::vector<std::string_view>& parts, Visit&& visit) {
+  for (std::size_t index = 0; index < parts.size(); ++index) {
+    std::string_view part = parts[index];
+    part = part.substr(0, part.find('\0'));
+    const std::size_t n = part.size();
+    std::size_t i = 0;
+    while (i < n) {
+      while (i < n && !detail::kSearchWordByte[static_cast<unsigned char>(part[i])]) ++i;
+      const std::size_t start = i;
+      while (i < n && detail::kSearchWordByte[static_cast<unsigned char>(part[i])]) ++i;
+      if (i > start) visit(index, part.substr(start, i - start));
     }
   }
 }

@@ -1,0 +1,120 @@
+#include "tally/run_positions.h"
+
+#include <algorithm>
+
+#include "progress_meter.h"
+#include "tally/text_value.h"
+#include "tally/word_views.h"
+
+namespace tally {
+
+DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines,
+                                int32_t columnStart) {
+  std::vector<std::string_view> parts;
+  parts.reserve(lines.size());
+  for (std::string_view line : lines) parts.push_back(CountedPart(line, columnStart));
+  std::size_t count = 0;
+  ForEachDocumentWord(parts, [&](std::size_t, std::string_view) { ++count; });
+  DocumentWords result;
+  result.words.reserve(count);
+  result.lines.reserve(count);
+  ForEachDocumentWord(parts, [&](std::size_t line, std::string_view word) {
+    result.words.push_back(word);
+    result.lines.push_back(line);
+  });
+  return result;
+}
+
+std::vector<int32_t> WordValues(const std::vector<std::string_view>& words,
+                                const RuleTable& table, ReportProgress* progress) {
+  detail::ProgressMeter meter(progress);
+  uint64_t bytes = 0;
+  if (progress)
+    for (std::string_view word : words) bytes += word.size();
+  meter.Begin(bytes, 1.0);
+  std::vector<int32_t> values;
+  values.reserve(words.size());
+  for (std::string_view word : words) {
+    values.push_back(TextValue(word, table));
+    meter.Advance(word.size());
+  }
+  return values;
+}
+
+std::vector<TargetRun> FindRunsForTargets(const std::vector<int32_t>& values,
+                                          const std::vector<int32_t>& targets,
+                                          const RunLimits& limits, ReportProgress* progress) {
+  detail::ProgressMeter meter(progress);
+  meter.Begin(targets.size(), 1.0);
+  const RunFinder finder = ChooseRunFinder(values);
+  std::vector<TargetRun> found;
+  for (std::size_t t = 0; t < targets.size(); ++t) {
+    for (const WordRun& run : FindTargetRunsByStart(values, targets[t], finder))
+      if (limits.Admits(run)) found.push_back({run, t});
+    meter.Advance(1);
+  }
+  // Each target's runs are already in order of first word, and no two of one target
+  // share it: a stable sort by both ends keeps the targets' order among equal runs.
+  if (targets.size() > 1)
+    std::stable_sort(found.begin(), found.end(), [](const TargetRun& a, const TargetRun& b) {
+      return a.run.first != b.run.first ? a.run.first < b.run.first : a.run.last < b.run.last;
+    });
+  return found;
+}
+
+RunLocator::RunLocator(const std::vector<std::string_view>& lines, const DocumentWords& words,
+                       std::size_t lineBreakBytes)
+    : lines_(lines), words_(words) {
+  lineStarts_.reserve(lines.size());
+  std::size_t offset = 0;
+  for (std::string_view line : lines) {
+    lineStarts_.push_back(offset);
+    offset += line.size() + lineBreakBytes;
+  }
+}
+
+RunPosition RunLocator::Locate(const TargetRun& found) const {
+  const std::size_t first = found.run.first, last = found.run.last;
+  const std::size_t line = words_.lines[first];
+  // Words are views into their lines, so their distance from the line's start is their
+  // column.
+  const std::size_t column =
+      static_cast<std::size_t>(words_.words[first].data() - lines_[line].data());
+  const std::size_t lastLine = words_.lines[last];
+  const std::string_view lastWord = words_.words[last];
+  const std::size_t end = lineStarts_[lastLine] +
+                          static_cast<std::size_t>(lastWord.data() - lines_[lastLine].data()) +
+                          lastWord.size();
+  return {first, last, lineStarts_[line] + column, end, line, column, found.target};
+}
+
+std::vector<RunPosition> FindRunPositions(const std::vector<std::string_view>& lines,
+                                          int32_t columnStart, const RuleTable& table,
+                                          const std::vector<int32_t>& targets,
+                                          const RunLimits& limits, std::size_t lineBreakBytes,
+                                          ReportProgress* progress) {
+  // Valuing is nearly all of the work; the finder's passes take the last tenth.
+  struct Share final : ReportProgress {
+    ReportProgress* outer;
+    double from, until;
+    bool Continue(double done) override {
+      return !outer || outer->Continue(from + (until - from) * done);
+    }
+  };
+  Share valuing{}, finding{};
+  valuing.outer = finding.outer = progress;
+  valuing.from = 0, valuing.until = 0.9, finding.from = 0.9, finding.until = 1.0;
+
+  const DocumentWords words = ReadDocumentWords(lines, columnStart);
+  const std::vector<int32_t> values =
+      WordValues(words.words, table, progress ? &valuing : nullptr);
+  const std::vector<TargetRun> found =
+      FindRunsForTargets(values, targets, limits, progress ? &finding : nullptr);
+  const RunLocator locator(lines, words, lineBreakBytes);
+  std::vector<RunPosition> positions;
+  positions.reserve(found.size());
+  for (const TargetRun& run : found) positions.push_back(locator.Locate(run));
+  return positions;
+}
+
+}  // namespace tally
