@@ -286,7 +286,8 @@ std::vector<WordRun> RunsByStart(const std::vector<int32_t>& values, int32_t tar
 
 template <typename Index>
 std::vector<WordRun> FindRuns(const std::vector<int32_t>& values, int32_t target,
-                              RunFinder finder) {
+                              RunFinder finder,
+                              std::size_t maxWords = std::numeric_limits<std::size_t>::max()) {
   const std::size_t n = values.size();
   const RunLengths<Index> lengths = FirstRunLengths<Index>(values, target, finder);
 
@@ -300,7 +301,7 @@ std::vector<WordRun> FindRuns(const std::vector<int32_t>& values, int32_t target
     std::size_t p = start;
     while (p < n && !followed[p]) {
       followed[p] = true;
-      if (lengths[p] == 0) break;
+      if (lengths[p] == 0 || lengths[p] > maxWords) break;
       const std::size_t end = p + lengths[p] - 1;
       runs.push_back({p, end});
       p = end + 1;
@@ -331,6 +332,13 @@ std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t 
   if (values.size() < std::numeric_limits<uint32_t>::max())
     return FindRuns<uint32_t>(values, target, finder);
   return FindRuns<uint64_t>(values, target, finder);
+}
+
+std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t target,
+                                    RunFinder finder, std::size_t maxWords) {
+  if (values.size() < std::numeric_limits<uint32_t>::max())
+    return FindRuns<uint32_t>(values, target, finder, maxWords);
+  return FindRuns<uint64_t>(values, target, finder, maxWords);
 }
 
 std::vector<WordRun> FindTargetRunsByStart(const std::vector<int32_t>& values, int32_t target,

@@ -62,10 +62,8 @@ Expected LiteralRuns(const std::vector<std::string_view>& lines, int32_t columnS
     expected.words.push_back(std::move(word));
   }
   for (std::size_t t = 0; t < targets.size(); ++t)
-    for (const WordRun& run : reference::LiteralTargetRuns(values, targets[t]))
-      if (run.last - run.first + 1 >= limits.minWords &&
-          run.last - run.first + 1 <= limits.maxWords)
-        expected.runs.push_back({run, t});
+    for (const WordRun& run : reference::LiteralTargetRuns(values, targets[t], limits))
+      expected.runs.push_back({run, t});
   std::sort(expected.runs.begin(), expected.runs.end(), [](const auto& a, const auto& b) {
     return std::tie(a.run.first, a.run.last, a.target) <
            std::tie(b.run.first, b.run.last, b.target);

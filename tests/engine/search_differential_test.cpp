@@ -93,6 +93,12 @@ void ExpectFindersMatchTheWalk(const std::vector<int32_t>& values, int32_t targe
                  std::to_string(target));
     ASSERT_EQ(FindTargetRuns(values, target, finder), expected);
     ASSERT_EQ(detail::FindTargetRunsWide(values, target, finder), expected);
+    // Walks cut short: a run of maxWords words is still found, a longer one ends the walk.
+    for (std::size_t maxWords : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+      ASSERT_EQ(FindTargetRuns(values, target, finder, maxWords),
+                reference::LiteralTargetRuns(values, target, {1, maxWords}))
+          << "max words " << maxWords;
+    }
   }
 }
 
@@ -224,14 +230,20 @@ TEST(SearchDifferential, ReportsMatchTheLiteralSearchOnRandomDocuments) {
     std::vector<int32_t> pool = {0, -1, 1, 5, kMax, kMax - 1, kMin, AboveEveryRun(lines, table)};
     for (std::size_t i = 0; i < 4; ++i) pool.push_back(static_cast<int32_t>(rng() % 60) - 5);
     const int32_t target = pool[rng() % pool.size()];
+    RunLimits limits;
+    if (rng() % 4 == 0) limits.minWords = rng() % 4;
+    if (rng() % 4 == 0) limits.maxWords = rng() % 4;
 
     auto fast = Capture([&] {
-      return SearchReport(lines, columnStart, html, "Untitled", table, target, collation);
+      ReportLines report;
+      SearchReport(lines, columnStart, html, "Untitled", table, target, collation, report,
+                   nullptr, limits);
+      return report.lines;
     });
     auto literal = Capture([&] {
       return reference::LiteralSearchReport(lines, columnStart, html, "Untitled",
                                             table.RuleKeys(), table.RuleValues(), target,
-                                            collation);
+                                            collation, limits);
     });
     ASSERT_EQ(fast, literal) << "round " << round;
     if (fast.result.size() > (html ? 3u : 0u)) ++nonEmpty;

@@ -4,7 +4,6 @@
 // a list and a report never disagree.
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -27,19 +26,6 @@ DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines,
 // TextValue of every word, in order.
 std::vector<int32_t> WordValues(const std::vector<std::string_view>& words,
                                 const RuleTable& table, ReportProgress* progress = nullptr);
-
-// Which runs are listed, by their number of (non-empty) words. A walk that has gone
-// maxWords words since its start or its last run without reaching the target ends there;
-// since every run is also found by the walk from its own first word, that lists exactly
-// the runs of at most maxWords words.
-struct RunLimits {
-  std::size_t minWords = 1;
-  std::size_t maxWords = std::numeric_limits<std::size_t>::max();
-  bool Admits(const WordRun& run) const {
-    const std::size_t words = run.last - run.first + 1;
-    return words >= minWords && words <= maxWords;
-  }
-};
 
 struct TargetRun {
   WordRun run;
