@@ -16,9 +16,13 @@ Values text under the rules of a rules file: every key of the file ("th=100")
 gives its value to the letters it matches, longer keys first.
 
 Commands:
-  value [--rules FILE] [TEXT...]
+  value [--rules FILE]... [--tables] [TEXT...]
       Prints the value of the TEXT arguments joined with single spaces, or of
-      standard input (read as bytes) when no TEXT is given.
+      standard input (read as bytes) when no TEXT is given. Under several
+      tables it prints one line per table: the value, a TAB and the table's
+      name (its file name without the extension), in the order given, the
+      --rules files first. A table that cannot be read or valued is said on
+      standard error, the others still print, and the exit status is 1.
 
   calculate [--rules FILE] [--html] [--ignore-columns N] [-o OUT] [FILE]
       Prints the calculation report of FILE (standard input without FILE):
@@ -35,6 +39,13 @@ Options:
                         current directory is read; when that file is missing,
                         the default rules a=1 ... z=26 are written to it, a
                         notice goes to standard error and the exit status is 1.
+                        value takes it more than once, one table each.
+  --tables              (value) Every table of the tables folders, sorted by
+                        name: the user's $XDG_DATA_HOME/tallymaker/tables
+                        (~/.local/share/tallymaker/tables by default) and the
+                        installed share/tallymaker/tables. A file there is a
+                        table when its name ends in ".txt"; a user table hides
+                        an installed one of the same name.
   --html                Write the report as an HTML page.
   --ignore-columns N    Skip the first N characters of every line.
   -o OUT, --output OUT  Write the report to OUT instead of standard output ("-"
@@ -72,14 +83,6 @@ int RunCommand(const std::vector<std::string>& args, Io io) {
   if (command == "calculate") return RunCalculate(rest, io);
   if (command == "search") return RunSearch(rest, io);
   throw UsageError("unknown command " + command);
-}
-
-// A message on one line, whatever it quotes.
-void SayLine(std::ostream& err, std::string_view message) {
-  std::string line(message);
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  err << line << '\n';
 }
 
 }  // namespace

@@ -8,6 +8,12 @@ std::optional<std::string> ParsedArgs::Value(const std::string& option) const {
   return it->second;
 }
 
+std::vector<std::string> ParsedArgs::Values(const std::string& option) const {
+  auto it = allValues.find(option);
+  if (it == allValues.end()) return {};
+  return it->second;
+}
+
 namespace {
 
 bool LooksLikeOption(const std::string& word) {
@@ -40,12 +46,12 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
       inlineValue = word.substr(eq + 1);
     }
     if (valueOptions.count(name)) {
-      if (inlineValue) {
-        parsed.values[name] = *inlineValue;
-      } else {
+      if (!inlineValue) {
         if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
-        parsed.values[name] = args[++i];
+        inlineValue = args[++i];
       }
+      parsed.values[name] = *inlineValue;
+      parsed.allValues[name].push_back(*inlineValue);
     } else if (flagOptions.count(name) && !inlineValue) {
       parsed.flags.insert(name);
     } else {

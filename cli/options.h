@@ -15,12 +15,15 @@ class UsageError : public std::runtime_error {
 };
 
 struct ParsedArgs {
-  std::map<std::string, std::string> values;  // options that take a value
-  std::set<std::string> flags;                // options without a value
+  std::map<std::string, std::string> values;  // options that take a value: the last given
+  std::map<std::string, std::vector<std::string>> allValues;  // every value, in order
+  std::set<std::string> flags;                                // options without a value
   std::vector<std::string> positional;
 
   bool Has(const std::string& flag) const { return flags.count(flag) > 0; }
   std::optional<std::string> Value(const std::string& option) const;
+  // Every value of an option that may be given more than once, in the order given.
+  std::vector<std::string> Values(const std::string& option) const;
 };
 
 // Options are "--name", "--name VALUE" or "--name=VALUE", and "-o VALUE" for short ones

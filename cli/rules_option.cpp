@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "tally/error.h"
 #include "tally/file_io.h"
 
 namespace tally::cli {
@@ -15,6 +16,63 @@ std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rules
     return std::nullopt;
   }
   return LoadRuleTable(kRulesFileName);
+}
+
+bool NamesSeveralTables(const ParsedArgs& parsed) {
+  return parsed.Has(kTablesOption) || parsed.Values(kRulesOption).size() > 1;
+}
+
+namespace {
+
+// A file named on the command line is read as given, as one --rules always was: a
+// command line may wait for a pipe's writer.
+LoadedTable LoadNamedFile(const std::string& path) {
+  LoadedTable loaded{{TableName(path), path}, std::nullopt, {}};
+  try {
+    loaded.table = LoadRuleTable(path);
+  } catch (const Error& e) {
+    loaded.error = e.what();
+  }
+  return loaded;
+}
+
+std::string FolderList(const TableFolders& folders) {
+  std::string list;
+  for (const std::string* folder : {&folders.user, &folders.installed}) {
+    if (folder->empty()) continue;
+    if (!list.empty()) list += " or ";
+    list += *folder;
+  }
+  return list;
+}
+
+}  // namespace
+
+std::vector<LoadedTable> LoadTablesOption(const ParsedArgs& parsed, const TableFolders& folders) {
+  std::vector<LoadedTable> tables;
+  for (const std::string& path : parsed.Values(kRulesOption)) tables.push_back(LoadNamedFile(path));
+  if (parsed.Has(kTablesOption)) {
+    const std::vector<TableFile> files = ListTables(folders);
+    if (files.empty()) {
+      const std::string list = FolderList(folders);
+      throw Error("No tables in " + (list.empty() ? std::string("the tables folders") : list));
+    }
+    for (const TableFile& file : files) tables.push_back(LoadTable(file));
+  }
+  return tables;
+}
+
+std::vector<NamedTable> TablesFromOptions(const ParsedArgs& parsed, const TableFolders& folders) {
+  std::vector<NamedTable> named;
+  for (LoadedTable& loaded : LoadTablesOption(parsed, folders)) {
+    if (!loaded.Ok()) throw Error(FailedTableMessage(loaded.file.name, loaded.error));
+    named.push_back({std::move(loaded.file.name), std::move(*loaded.table)});
+  }
+  return named;
+}
+
+std::string FailedTableMessage(const std::string& name, const std::string& message) {
+  return name + ": " + message;
 }
 
 }  // namespace tally::cli

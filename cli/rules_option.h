@@ -1,9 +1,13 @@
 #pragma once
 #include <iosfwd>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "options.h"
 #include "tally/rule_table.h"
+#include "tally/table_folders.h"
 
 namespace tally::cli {
 
@@ -12,5 +16,34 @@ namespace tally::cli {
 // returns nothing, as the windows do.
 std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rulesPath,
                                          std::ostream& err);
+
+// The options that name tables, for ParseArgs: "--rules FILE", which may be given more
+// than once, and the flag "--tables", every table of the tables folders.
+inline const std::string kRulesOption = "--rules";
+inline const std::string kTablesOption = "--tables";
+
+// True when the options name more than "rules.txt" or one --rules file, so that a command
+// needs the tables one by one.
+bool NamesSeveralTables(const ParsedArgs& parsed);
+
+// The tables the options name, each loaded with its error kept: every --rules FILE in the
+// order given (named by TableName, read as given, so a pipe serves), then with --tables
+// every table of the folders, sorted by name. Empty when neither option is given; fails
+// when --tables finds no table at all.
+std::vector<LoadedTable> LoadTablesOption(const ParsedArgs& parsed,
+                                          const TableFolders& folders = DefaultTableFolders());
+
+struct NamedTable {
+  std::string name;
+  RuleTable table;
+};
+
+// The same, for a command that needs every table: fails with the error of the first table
+// that cannot be read, prefixed with its name (as FailedTableMessage says it).
+std::vector<NamedTable> TablesFromOptions(const ParsedArgs& parsed,
+                                          const TableFolders& folders = DefaultTableFolders());
+
+// "name: message", the one line that says a table failed among several.
+std::string FailedTableMessage(const std::string& name, const std::string& message);
 
 }  // namespace tally::cli

@@ -26,6 +26,13 @@ std::string ReadAll(std::istream& in) {
       ReadLimit(), kStandardInputName);
 }
 
+void SayLine(std::ostream& err, std::string_view message) {
+  std::string line(message);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  err << line << '\n';
+}
+
 void FlushOutput(std::ostream& out) {
   out.flush();
   if (!out) throw Error(std::string(kCannotWriteOutput));

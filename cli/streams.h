@@ -17,6 +17,9 @@ inline constexpr std::string_view kNotEnoughMemory = "Not enough memory";
 // past ReadLimit(), so that an input that never ends ends the command.
 std::string ReadAll(std::istream& in);
 
+// Says message on err in one line, whatever it quotes (a file name may hold a line break).
+void SayLine(std::ostream& err, std::string_view message);
+
 // Flushes out; fails with "Cannot write to standard output" when anything written to it
 // since it was last checked did not arrive.
 void FlushOutput(std::ostream& out);

@@ -5,26 +5,59 @@
 #include "options.h"
 #include "rules_option.h"
 #include "streams.h"
+#include "tally/error.h"
 #include "tally/integer_text.h"
 #include "tally/text_value.h"
 
 namespace tally::cli {
 
-int RunValue(const std::vector<std::string>& args, Io io) {
-  ParsedArgs parsed = ParseArgs(args, {"--rules"}, {});
-  std::optional<RuleTable> table = LoadRulesOption(parsed.Value("--rules"), io.err);
-  if (!table) return 1;
+namespace {
 
+std::string TextOf(const ParsedArgs& parsed, std::istream& in) {
+  if (parsed.positional.empty()) return ReadAll(in);
   std::string text;
-  if (parsed.positional.empty()) {
-    text = ReadAll(io.in);
-  } else {
-    for (std::size_t i = 0; i < parsed.positional.size(); ++i) {
-      if (i > 0) text += ' ';
-      text += parsed.positional[i];
+  for (std::size_t i = 0; i < parsed.positional.size(); ++i) {
+    if (i > 0) text += ' ';
+    text += parsed.positional[i];
+  }
+  return text;
+}
+
+// One line per table, "value<TAB>name", in order. A table that cannot be read or valued
+// is said on err and the others still print, so one bad file does not hide the rest;
+// the exit status tells that something failed.
+int ValueUnderTables(const std::vector<LoadedTable>& tables, const std::string& text, Io io) {
+  if (tables.size() == 1) {
+    if (!tables[0].Ok()) throw Error(tables[0].error);
+    io.out << DecimalText(TextValue(text, *tables[0].table)) << '\n';
+    return 0;
+  }
+  int status = 0;
+  for (const LoadedTable& loaded : tables) {
+    try {
+      if (!loaded.Ok()) throw Error(loaded.error);
+      const std::int32_t value = TextValue(text, *loaded.table);
+      io.out << DecimalText(value) << '\t' << loaded.file.name << '\n';
+    } catch (const Error& e) {
+      SayLine(io.err, FailedTableMessage(loaded.file.name, e.what()));
+      status = 1;
     }
   }
-  io.out << DecimalText(TextValue(text, *table)) << '\n';
+  return status;
+}
+
+}  // namespace
+
+int RunValue(const std::vector<std::string>& args, Io io) {
+  ParsedArgs parsed = ParseArgs(args, {kRulesOption}, {kTablesOption});
+  if (NamesSeveralTables(parsed)) {
+    const std::vector<LoadedTable> tables = LoadTablesOption(parsed);
+    return ValueUnderTables(tables, TextOf(parsed, io.in), io);
+  }
+
+  std::optional<RuleTable> table = LoadRulesOption(parsed.Value(kRulesOption), io.err);
+  if (!table) return 1;
+  io.out << DecimalText(TextValue(TextOf(parsed, io.in), *table)) << '\n';
   return 0;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build with the prefix /usr into a temporary DESTDIR and checks the tree:
 # exactly the files a user needs, a desktop entry that validates and names what is
-# installed, every icon size at its size, the man page, and example tables that work.
+# installed, every icon size at its size, the man page, and shipped tables that work.
 # Usage: install_tree.sh <cmake> <build folder> <desktop-file-validate>
 set -euo pipefail
 
@@ -23,7 +23,9 @@ fi
 root="$stage/root"
 
 sizes=(16 22 24 32 48 64 128 256)
-rules=(english-ordinal.txt english-reduction.txt greek-isopsephy.txt hebrew-standard.txt README.md)
+rules=(english-ordinal.txt english-reverse-ordinal.txt english-reduction.txt english-reverse-reduction.txt
+  english-sumerian.txt hebrew-standard.txt hebrew-gadol.txt hebrew-katan.txt hebrew-ordinal.txt
+  hebrew-atbash.txt greek-isopsephy.txt greek-ordinal.txt README.md)
 {
   echo usr/bin/tallymaker
   echo usr/bin/tallymaker-cli
@@ -31,7 +33,7 @@ rules=(english-ordinal.txt english-reduction.txt greek-isopsephy.txt hebrew-stan
   echo usr/share/icons/hicolor/scalable/apps/tallymaker.svg
   for s in "${sizes[@]}"; do echo "usr/share/icons/hicolor/${s}x${s}/apps/tallymaker.png"; done
   echo usr/share/man/man1/tallymaker-cli.1
-  for r in "${rules[@]}"; do echo "usr/share/doc/tallymaker/examples/rules/$r"; done
+  for r in "${rules[@]}"; do echo "usr/share/tallymaker/tables/$r"; done
 } | sort >"$stage/expected"
 (cd "$root" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$stage/actual"
 if ! diff -u "$stage/expected" "$stage/actual" >&2; then
@@ -67,7 +69,7 @@ for text in 'tallymaker-cli \\- value text' 'calculate \[' 'search TARGET' '\\-\
   grep -q -- "$text" "$man" || fail "the man page lacks: $text"
 done
 
-examples="$root/usr/share/doc/tallymaker/examples/rules"
+examples="$root/usr/share/tallymaker/tables"
 value() { "$root/usr/bin/tallymaker-cli" value --rules "$examples/$1" "$2"; }
 [ "$(value hebrew-standard.txt 'שלום')" = 376 ] || fail "the installed Hebrew table does not value שלום as 376"
 [ "$(value greek-isopsephy.txt 'Ιησους')" = 888 ] || fail "the installed Greek table does not value Ιησους as 888"
