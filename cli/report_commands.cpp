@@ -88,25 +88,4 @@ int RunCalculate(const std::vector<std::string>& args, Io io) {
   return 0;
 }
 
-int RunSearch(const std::vector<std::string>& args, Io io) {
-  std::vector<std::string> positional;
-  ReportOptions options = ReadReportOptions(args, positional);
-  if (positional.empty()) throw UsageError("search needs a TARGET");
-  if (positional.size() > 2) throw UsageError("search takes a TARGET and at most one FILE");
-  // Read as the input box's text is: anything that is not a whole number gives 0.
-  const int32_t target = ParseIntegerOr(positional[0], 0);
-  if (positional.size() == 2) options.file = positional[1];
-
-  std::optional<RuleTable> table = LoadRulesOption(options.rules, io.err);
-  if (!table) return 1;
-  Document doc = ReadDocument(options.file, io.in);
-  std::vector<std::string_view> lines = SplitLines(doc.bytes);
-  Collation collation(DetectEncoding(doc.bytes));
-  Deliver(options, io.out, [&](ReportSink& report) {
-    SearchReport(lines, options.columnStart, options.html, doc.fileName, *table, target,
-                 collation, report);
-  });
-  return 0;
-}
-
 }  // namespace tally::cli
