@@ -12,17 +12,27 @@ DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines,
                                 int32_t columnStart) {
   std::vector<std::string_view> parts;
   parts.reserve(lines.size());
-  for (std::string_view line : lines) parts.push_back(CountedPart(line, columnStart));
-  std::size_t count = 0;
-  ForEachDocumentWord(parts, [&](std::size_t, std::string_view) { ++count; });
+  std::size_t bytes = 0;
+  for (std::string_view line : lines) {
+    parts.push_back(CountedPart(line, columnStart));
+    bytes += line.size();
+  }
   DocumentWords result;
-  result.words.reserve(count);
-  result.lines.reserve(count);
-  ForEachDocumentWord(parts, [&](std::size_t line, std::string_view word) {
+  // One pass: prose has a word in about every six bytes, so the list seldom grows.
+  result.words.reserve(bytes / 6 + 16);
+  result.lineFirstWords.assign(lines.size(), 0);
+  std::size_t line = 0;
+  ForEachDocumentWord(parts, [&](std::size_t part, std::string_view word) {
+    while (line < part) result.lineFirstWords[++line] = result.words.size();
     result.words.push_back(word);
-    result.lines.push_back(line);
   });
+  while (line + 1 < lines.size()) result.lineFirstWords[++line] = result.words.size();
   return result;
+}
+
+std::size_t DocumentWords::LineOf(std::size_t word) const {
+  const auto after = std::upper_bound(lineFirstWords.begin(), lineFirstWords.end(), word);
+  return static_cast<std::size_t>(after - lineFirstWords.begin()) - 1;
 }
 
 std::vector<int32_t> WordValues(const std::vector<std::string_view>& words,
@@ -75,12 +85,12 @@ RunLocator::RunLocator(const std::vector<std::string_view>& lines, const Documen
 
 RunPosition RunLocator::Locate(const TargetRun& found) const {
   const std::size_t first = found.run.first, last = found.run.last;
-  const std::size_t line = words_.lines[first];
+  const std::size_t line = words_.LineOf(first);
   // Words are views into their lines, so their distance from the line's start is their
   // column.
   const std::size_t column =
       static_cast<std::size_t>(words_.words[first].data() - lines_[line].data());
-  const std::size_t lastLine = words_.lines[last];
+  const std::size_t lastLine = words_.LineOf(last);
   const std::string_view lastWord = words_.words[last];
   const std::size_t end = lineStarts_[lastLine] +
                           static_cast<std::size_t>(lastWord.data() - lines_[lastLine].data()) +

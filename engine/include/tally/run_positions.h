@@ -13,10 +13,14 @@
 
 namespace tally {
 
-// The non-empty words of a document as Search reads them, with the line of each.
+// The non-empty words of a document as Search reads them, and where its lines begin.
 struct DocumentWords {
   std::vector<std::string_view> words;  // views into the lines given
-  std::vector<std::size_t> lines;       // 0-based line index of each word
+  // For every line, the number of words before it: one entry a line rather than one a
+  // word, as documents hold many more words than lines.
+  std::vector<std::size_t> lineFirstWords;
+  // The 0-based line of a word.
+  std::size_t LineOf(std::size_t word) const;
 };
 
 // lines are whole lines without their line breaks; columnStart as for the reports.
