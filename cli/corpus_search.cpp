@@ -290,6 +290,13 @@ std::size_t SearchCorpus(const std::vector<CorpusEntry>& entries,
   std::mutex fatalMutex;
   std::exception_ptr fatal;
 
+  // Among several files a failure names its file; reading's messages do already. One
+  // file's failures read as they always have.
+  auto Named = [&](const std::string& label, std::string_view what) {
+    if (count == 1 || what.find(label) != std::string_view::npos) return std::string(what);
+    return label + ": " + std::string(what);
+  };
+
   auto work = [&] {
     FileSearcher searcher(search);
     try {
@@ -317,11 +324,9 @@ std::size_t SearchCorpus(const std::vector<CorpusEntry>& entries,
             searcher.Search(path, fileName, bytes, results);
           }
         } catch (const Error& e) {
-          // Reading's messages name the file already; valuing's do not.
-          const std::string what = e.what();
-          message = what.find(label) != std::string::npos ? what : label + ": " + what;
+          message = Named(label, e.what());
         } catch (const std::bad_alloc&) {
-          message = label + ": " + std::string(kNotEnoughMemory);
+          message = Named(label, kNotEnoughMemory);
         }
         if (!message.empty()) failed.fetch_add(1);
         if (progress) progress->Done(size);
