@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "result_formats.h"
 #include "rules_option.h"
 #include "streams.h"
 #include "tally/collation.h"
@@ -28,14 +29,18 @@ struct ReportOptions {
   int32_t columnStart = 0;
   std::optional<std::string> output;
   std::optional<std::string> file;
+  bool rows = false;  // a --format other than text, or several tables
 };
 
 ReportOptions ReadReportOptions(const std::vector<std::string>& args,
                                 std::vector<std::string>& positional) {
   ParsedArgs parsed =
-      ParseArgs(args, {"--rules", "--ignore-columns", "-o", "--output"}, {"--html"});
+      ParseArgs(args, {"--rules", "--ignore-columns", "-o", "--output", "--format"},
+                {"--html", kTablesOption});
   ReportOptions options;
   options.rules = parsed.Value("--rules");
+  const std::string format = parsed.Value("--format").value_or("text");
+  options.rows = ParseResultFormat(format) != ResultFormat::Text || NamesSeveralTables(parsed);
   options.html = parsed.Has("--html");
   if (auto columns = parsed.Value("--ignore-columns"))
     options.columnStart = ColumnStartFromEntry(*columns);
@@ -75,6 +80,10 @@ void Deliver(const ReportOptions& options, std::ostream& out, MakeReport&& make)
 int RunCalculate(const std::vector<std::string>& args, Io io) {
   std::vector<std::string> positional;
   ReportOptions options = ReadReportOptions(args, positional);
+  if (options.rows) {
+    if (options.html) throw UsageError("--html goes only with --format text");
+    return RunCalculateRows(args, io);
+  }
   if (positional.size() > 1) throw UsageError("calculate takes at most one FILE");
   if (!positional.empty()) options.file = positional[0];
 

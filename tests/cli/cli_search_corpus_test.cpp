@@ -337,3 +337,39 @@ TEST(CliSearchCorpus, WrongUseIsStatusTwo) {
 
 }  // namespace
 }  // namespace tally::cli
+
+namespace tally::cli {
+namespace {
+
+TEST(CliCalculateRows, OneRowAWordWithAValueATable) {
+  TempCurrentDir dir;
+  WriteFile("rules.txt", DefaultRulesText());
+  WriteFile("double.txt", "a=2\nt=40\n");
+  // Quoted items keep their place (the quote's column); empty items give no row.
+  WriteFile("doc.txt", "the cat,, \"sa\"\"t\"\r\n  a\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"calculate", "doc.txt", "--format", "csv"},
+       "file,line,column,word,rules\r\ndoc.txt,1,1,the,33\r\ndoc.txt,1,5,cat,24\r\n"
+       "doc.txt,1,11,\"sa\"\"t\",40\r\ndoc.txt,2,3,a,1\r\n"},
+      {{"calculate", "--format", "tsv", "--rules", "rules.txt", "--rules", "double.txt",
+        "--ignore-columns", "4", "doc.txt"},
+       "file\tline\tcolumn\tword\trules\tdouble\ndoc.txt\t1\t5\tcat\t24\t42\n"
+       "doc.txt\t1\t11\tsa\"t\t40\t42\n"},
+      {{"calculate", "--format", "jsonl", "--rules", "double.txt"},
+       "{\"file\":\"-\",\"line\":1,\"column\":1,\"word\":\"at\",\"double\":42}\n"},
+  };
+  for (const Case& c : cases) {
+    const CallResult r = Call(c.args, "at");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[2];
+  }
+  // The report itself has one table.
+  EXPECT_EQ(Call({"calculate", "doc.txt", "--rules", "rules.txt", "--rules", "double.txt"}).status, 2);
+}
+
+}  // namespace
+}  // namespace tally::cli
