@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -187,6 +188,18 @@ class FileResults final : public ReportSink {
   std::string bytes_;
 };
 
+// A number's decimal digits without a string made for each.
+class Number {
+ public:
+  std::string_view Of(std::size_t value) {
+    const auto end = std::to_chars(digits_, digits_ + sizeof digits_, value).ptr;
+    return {digits_, static_cast<std::size_t>(end - digits_)};
+  }
+
+ private:
+  char digits_[24];
+};
+
 class FileSearcher {
  public:
   explicit FileSearcher(const CorpusSearch& search)
@@ -222,7 +235,8 @@ class FileSearcher {
                   FileResults& results) {
     const DocumentWords words = ReadDocumentWords(lines, search_.columnStart);
     const RunLocator locator(lines, words, 1);
-    std::string text, line, column, count;
+    std::string text;
+    Number line, column, count;
     std::vector<Field> fields(kSearchFields.size());
     fields[0] = {label};
     for (std::size_t i = 3; i < 6; ++i) fields[i].number = true;
@@ -238,13 +252,10 @@ class FileSearcher {
           if (w > at.firstWord) text += ' ';
           text += words.words[w];
         }
-        line = std::to_string(at.line + 1);
-        column = std::to_string(at.column + 1);
-        count = std::to_string(at.Words());
         fields[2].text = targetTexts_[found.target];
-        fields[3].text = line;
-        fields[4].text = column;
-        fields[5].text = count;
+        fields[3].text = line.Of(at.line + 1);
+        fields[4].text = column.Of(at.column + 1);
+        fields[5].text = count.Of(at.Words());
         fields[6].text = text;
         rows_.AppendRow(results.Bytes(), fields);
         results.Check();

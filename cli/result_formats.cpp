@@ -17,8 +17,15 @@ ResultFormat ParseResultFormat(const std::string& name) {
 
 namespace {
 
+bool NeedsCsvQuotes(std::string_view text) {
+  // A byte-by-byte test: find_first_of looks each byte up in the set with a call.
+  for (char c : text)
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  return false;
+}
+
 void AppendCsv(std::string& out, std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!NeedsCsvQuotes(text)) {
     out += text;
     return;
   }

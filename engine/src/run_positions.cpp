@@ -55,20 +55,9 @@ std::vector<TargetRun> FindRunsForTargets(const std::vector<int32_t>& values,
                                           const std::vector<int32_t>& targets,
                                           const RunLimits& limits, ReportProgress* progress) {
   detail::ProgressMeter meter(progress);
-  meter.Begin(targets.size(), 1.0);
-  const RunFinder finder = ChooseRunFinder(values);
-  std::vector<TargetRun> found;
-  for (std::size_t t = 0; t < targets.size(); ++t) {
-    for (const WordRun& run : FindTargetRunsByStart(values, targets[t], finder))
-      if (limits.Admits(run)) found.push_back({run, t});
-    meter.Advance(1);
-  }
-  // Each target's runs are already in order of first word, and no two of one target
-  // share it: a stable sort by both ends keeps the targets' order among equal runs.
-  if (targets.size() > 1)
-    std::stable_sort(found.begin(), found.end(), [](const TargetRun& a, const TargetRun& b) {
-      return a.run.first != b.run.first ? a.run.first < b.run.first : a.run.last < b.run.last;
-    });
+  meter.Begin(1, 1.0);
+  std::vector<TargetRun> found = FindTargetsRuns(values, targets, limits);
+  meter.Advance(1);
   return found;
 }
 
@@ -83,14 +72,27 @@ RunLocator::RunLocator(const std::vector<std::string_view>& lines, const Documen
   }
 }
 
+std::size_t RunLocator::LineOf(std::size_t word) const {
+  const std::vector<std::size_t>& starts = words_.lineFirstWords;
+  // Runs come in order of first word, so the line is mostly the last one or just after.
+  if (line_ < starts.size() && starts[line_] <= word) {
+    for (int step = 0; step < 8; ++step) {
+      if (line_ + 1 == starts.size() || starts[line_ + 1] > word) return line_;
+      ++line_;
+    }
+  }
+  line_ = words_.LineOf(word);
+  return line_;
+}
+
 RunPosition RunLocator::Locate(const TargetRun& found) const {
   const std::size_t first = found.run.first, last = found.run.last;
-  const std::size_t line = words_.LineOf(first);
+  const std::size_t line = LineOf(first);
   // Words are views into their lines, so their distance from the line's start is their
   // column.
   const std::size_t column =
       static_cast<std::size_t>(words_.words[first].data() - lines_[line].data());
-  const std::size_t lastLine = words_.LineOf(last);
+  const std::size_t lastLine = last == first ? line : words_.LineOf(last);
   const std::string_view lastWord = words_.words[last];
   const std::size_t end = lineStarts_[lastLine] +
                           static_cast<std::size_t>(lastWord.data() - lines_[lastLine].data()) +

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string_view>
+#include <tuple>
 
 #include "literal_reference.h"
 #include "literal_search.h"
@@ -116,6 +117,33 @@ TEST(SearchDifferential, RunsMatchTheLiteralWalkOnRandomValueLists) {
   EXPECT_GT(chosen[static_cast<int>(RunFinder::Ascending)], 2000);
   EXPECT_GT(chosen[static_cast<int>(RunFinder::PrefixRecords)], 1000);
   EXPECT_GT(chosen[static_cast<int>(RunFinder::ResidueTree)], 2000);
+}
+
+// Several targets at once, through the one-pass walk of lists without negative values and
+// the merge of the others, against the walk for each target.
+TEST(SearchDifferential, SeveralTargetsMatchTheLiteralWalkInOrder) {
+  std::mt19937 rng(777);
+  std::size_t found = 0;
+  for (int round = 0; round < 6000; ++round) {
+    std::vector<int32_t> values(rng() % 40);
+    for (auto& v : values) v = RandomValue(rng, round % kProfiles);
+    std::vector<int32_t> targets(1 + rng() % 4);
+    for (auto& t : targets) t = RandomTarget(rng, values);
+    RunLimits limits;
+    if (rng() % 3 == 0) limits.minWords = rng() % 4;
+    if (rng() % 3 == 0) limits.maxWords = rng() % 4;
+    std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> expected;
+    for (std::size_t t = 0; t < targets.size(); ++t)
+      for (const WordRun& run : reference::LiteralTargetRuns(values, targets[t], limits))
+        expected.emplace_back(run.first, run.last, t);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> actual;
+    for (const TargetRun& r : FindTargetsRuns(values, targets, limits))
+      actual.emplace_back(r.run.first, r.run.last, r.target);
+    ASSERT_EQ(actual, expected) << "round " << round;
+    found += actual.size();
+  }
+  EXPECT_GT(found, 5000u);
 }
 
 // Long lists under the rules that give each letter its place times 1000 or -1000: the

@@ -31,12 +31,6 @@ DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines,
 std::vector<int32_t> WordValues(const std::vector<std::string_view>& words,
                                 const RuleTable& table, ReportProgress* progress = nullptr);
 
-struct TargetRun {
-  WordRun run;
-  std::size_t target;  // index into the targets asked for
-  bool operator==(const TargetRun&) const = default;
-};
-
 // Every run for each target (each occurrence, not each distinct text), ordered by first
 // word, then last word, then the targets' order.
 std::vector<TargetRun> FindRunsForTargets(const std::vector<int32_t>& values,
@@ -62,9 +56,12 @@ class RunLocator {
  public:
   RunLocator(const std::vector<std::string_view>& lines, const DocumentWords& words,
              std::size_t lineBreakBytes = 2);
+  // Quickest when called in order of first word. Not for use by two threads at once.
   RunPosition Locate(const TargetRun& found) const;
 
  private:
+  std::size_t LineOf(std::size_t word) const;
+  mutable std::size_t line_ = 0;  // the line of the last word located
   const std::vector<std::string_view>& lines_;
   const DocumentWords& words_;
   std::vector<std::size_t> lineStarts_;

@@ -59,6 +59,18 @@ std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t 
 std::vector<WordRun> FindTargetRunsByStart(const std::vector<int32_t>& values, int32_t target,
                                            RunFinder finder);
 
+struct TargetRun {
+  WordRun run;
+  std::size_t target;  // index into the targets asked for
+  bool operator==(const TargetRun&) const = default;
+};
+
+// The runs of every target that limits admit, ordered by first word, then last word,
+// then the targets' order: FindTargetRunsByStart for each, merged.
+std::vector<TargetRun> FindTargetsRuns(const std::vector<int32_t>& values,
+                                       const std::vector<int32_t>& targets,
+                                       const RunLimits& limits);
+
 namespace detail {
 // FindTargetRuns with 64-bit word indices throughout, as lists of 2^32 words or more
 // need; callable on any list, so that the wide form can be checked on short ones.
