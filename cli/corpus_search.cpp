@@ -24,6 +24,7 @@
 #include "tally/run_positions.h"
 #include "streams.h"
 #include "tally/text_lines.h"
+#include "tally/text_value.h"
 
 namespace tally::cli {
 
@@ -188,6 +189,34 @@ class FileResults final : public ReportSink {
   std::string bytes_;
 };
 
+// Files from this size on are searched by several threads, in ranges of words.
+constexpr std::size_t kSplitFileBytes = 16 << 20;
+// The text of the runs of one range of a split file.
+constexpr std::size_t kRangeBytes = 1 << 20;
+
+// Calls work(i) for i from 0 to count - 1 on up to threads threads (this one among
+// them); the first exception thrown is thrown again once all have stopped.
+template <typename Work>
+void ParallelFor(unsigned threads, std::size_t count, Work&& work) {
+  std::atomic<std::size_t> next{0};
+  std::mutex failureMutex;
+  std::exception_ptr failure;
+  auto run = [&] {
+    try {
+      for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
+    } catch (...) {
+      std::lock_guard lock(failureMutex);
+      if (!failure) failure = std::current_exception();
+      next = count;
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < threads && t < count; ++t) helpers.emplace_back(run);
+  run();
+  for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
 // A number's decimal digits without a string made for each.
 class Number {
  public:
@@ -213,7 +242,7 @@ class FileSearcher {
     if (search_.format == ResultFormat::Text)
       SearchText(label, fileName, bytes, lines, results);
     else
-      SearchRows(label, lines, results);
+      SearchRows(label, lines, bytes.size(), results);
   }
 
  private:
@@ -232,34 +261,83 @@ class FileSearcher {
   }
 
   void SearchRows(const std::string& label, const std::vector<std::string_view>& lines,
-                  FileResults& results) {
+                  std::size_t bytes, FileResults& results) {
     const DocumentWords words = ReadDocumentWords(lines, search_.columnStart);
     const RunLocator locator(lines, words, 1);
+    // A large file is split too: its words are valued, and its rows made, in ranges by
+    // several threads at once.
+    const unsigned threads = bytes >= kSplitFileBytes ? search_.workers : 1;
+    for (const NamedTable& table : search_.tables) {
+      std::vector<int32_t> values(words.words.size());
+      const std::size_t valueRanges = threads > 1 ? 4 * threads : 1;
+      ParallelFor(threads, valueRanges, [&](std::size_t r) {
+        const std::size_t from = values.size() * r / valueRanges;
+        const std::size_t to = values.size() * (r + 1) / valueRanges;
+        for (std::size_t i = from; i < to; ++i) values[i] = TextValue(words.words[i], table.table);
+      });
+      const std::vector<TargetRun> found = FindTargetsRuns(values, search_.targets, search_.limits);
+      if (threads == 1) {
+        AppendRows(label, table.name, words, locator, found, 0, found.size(), results.Bytes(),
+                   [&] { results.Check(); });
+        continue;
+      }
+      // Ranges of runs (so of start words) of about kRangeBytes of text each, a wave of
+      // them at a time, each into its own buffer, then handed on in order: the buffers
+      // stay small whatever the number of results.
+      std::vector<std::size_t> bounds = {0};
+      std::size_t span = 0;
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        const std::string_view first = words.words[found[i].run.first];
+        const std::string_view last = words.words[found[i].run.last];
+        span += static_cast<std::size_t>(last.data() - first.data()) + last.size() + 64;
+        if (span >= kRangeBytes) {
+          bounds.push_back(i + 1);
+          span = 0;
+        }
+      }
+      if (bounds.back() != found.size()) bounds.push_back(found.size());
+      std::vector<std::string> buffers(threads);
+      for (std::size_t wave = 0; wave + 1 < bounds.size(); wave += threads) {
+        const std::size_t ranges = std::min<std::size_t>(threads, bounds.size() - 1 - wave);
+        ParallelFor(threads, ranges, [&](std::size_t r) {
+          buffers[r].clear();
+          AppendRows(label, table.name, words, locator, found, bounds[wave + r],
+                     bounds[wave + r + 1], buffers[r], [] {});
+        });
+        for (std::size_t r = 0; r < ranges; ++r) {
+          results.Bytes() += buffers[r];
+          results.Check();
+        }
+      }
+    }
+  }
+
+  template <typename Check>
+  void AppendRows(const std::string& label, const std::string& tableName,
+                  const DocumentWords& words, const RunLocator& locator,
+                  const std::vector<TargetRun>& found, std::size_t from, std::size_t to,
+                  std::string& out, Check&& check) const {
     std::string text;
     Number line, column, count;
     std::vector<Field> fields(kSearchFields.size());
     fields[0] = {label};
-    for (std::size_t i = 3; i < 6; ++i) fields[i].number = true;
-    fields[2].number = true;
-    for (const NamedTable& table : search_.tables) {
-      fields[1] = {table.name};
-      const std::vector<int32_t> values = WordValues(words.words, table.table);
-      for (const TargetRun& found :
-           FindRunsForTargets(values, search_.targets, search_.limits)) {
-        const RunPosition at = locator.Locate(found);
-        text.clear();
-        for (std::size_t w = at.firstWord; w <= at.lastWord; ++w) {
-          if (w > at.firstWord) text += ' ';
-          text += words.words[w];
-        }
-        fields[2].text = targetTexts_[found.target];
-        fields[3].text = line.Of(at.line + 1);
-        fields[4].text = column.Of(at.column + 1);
-        fields[5].text = count.Of(at.Words());
-        fields[6].text = text;
-        rows_.AppendRow(results.Bytes(), fields);
-        results.Check();
+    fields[1] = {tableName};
+    for (std::size_t i = 2; i < 6; ++i) fields[i].number = true;
+    std::size_t lineHint = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const RunPosition at = locator.Locate(found[i], &lineHint);
+      text.clear();
+      for (std::size_t w = at.firstWord; w <= at.lastWord; ++w) {
+        if (w > at.firstWord) text += ' ';
+        text += words.words[w];
       }
+      fields[2].text = targetTexts_[found[i].target];
+      fields[3].text = line.Of(at.line + 1);
+      fields[4].text = column.Of(at.column + 1);
+      fields[5].text = count.Of(at.Words());
+      fields[6].text = text;
+      rows_.AppendRow(out, fields);
+      check();
     }
   }
 

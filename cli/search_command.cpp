@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -128,6 +129,12 @@ int RunSearch(const std::vector<std::string>& args, Io io) {
     walk.includes = parsed.Values("--include");
     entries = ListCorpusFiles(paths, walk);
   }
+
+  // Workers take and free blocks the size of a file for every file. Kept in the heap they
+  // are used again; mapped afresh each time, their page faults make threads wait on
+  // each other in the kernel.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
 
   std::size_t failed = 0;
   if (!output || *output == "-") {

@@ -72,22 +72,23 @@ RunLocator::RunLocator(const std::vector<std::string_view>& lines, const Documen
   }
 }
 
-std::size_t RunLocator::LineOf(std::size_t word) const {
+std::size_t RunLocator::LineOf(std::size_t word, std::size_t* lineHint) const {
+  if (!lineHint) return words_.LineOf(word);
   const std::vector<std::size_t>& starts = words_.lineFirstWords;
-  // Runs come in order of first word, so the line is mostly the last one or just after.
-  if (line_ < starts.size() && starts[line_] <= word) {
+  std::size_t& line = *lineHint;
+  if (line < starts.size() && starts[line] <= word) {
     for (int step = 0; step < 8; ++step) {
-      if (line_ + 1 == starts.size() || starts[line_ + 1] > word) return line_;
-      ++line_;
+      if (line + 1 == starts.size() || starts[line + 1] > word) return line;
+      ++line;
     }
   }
-  line_ = words_.LineOf(word);
-  return line_;
+  line = words_.LineOf(word);
+  return line;
 }
 
-RunPosition RunLocator::Locate(const TargetRun& found) const {
+RunPosition RunLocator::Locate(const TargetRun& found, std::size_t* lineHint) const {
   const std::size_t first = found.run.first, last = found.run.last;
-  const std::size_t line = LineOf(first);
+  const std::size_t line = LineOf(first, lineHint);
   // Words are views into their lines, so their distance from the line's start is their
   // column.
   const std::size_t column =
@@ -125,7 +126,8 @@ std::vector<RunPosition> FindRunPositions(const std::vector<std::string_view>& l
   const RunLocator locator(lines, words, lineBreakBytes);
   std::vector<RunPosition> positions;
   positions.reserve(found.size());
-  for (const TargetRun& run : found) positions.push_back(locator.Locate(run));
+  std::size_t line = 0;
+  for (const TargetRun& run : found) positions.push_back(locator.Locate(run, &line));
   return positions;
 }
 

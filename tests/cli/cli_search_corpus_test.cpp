@@ -160,8 +160,9 @@ TEST(CliSearchCorpus, RowsMatchTheLiteralWalkForAnyNumberOfWorkers) {
   EXPECT_GT(rows, 200u);
 }
 
-// A long file, whose results pass through the workers in many pieces, and many files,
-// among which later ones finish first: the same bytes for every number of workers.
+// A long file, whose results pass through the workers in many pieces; a file large
+// enough to be split into ranges of words among threads; and many files, among which
+// later ones finish first: the same bytes for every number of workers.
 TEST(CliSearchCorpus, LargeOutputsKeepTheirOrder) {
   TempCurrentDir dir;
   WriteFile("rules.txt", DefaultRulesText());
@@ -169,6 +170,11 @@ TEST(CliSearchCorpus, LargeOutputsKeepTheirOrder) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += "a b c d ";
   WriteFile("c/0big.txt", big);
+  std::string huge;
+  for (int i = 0; huge.size() < (17 << 20); ++i)
+    huge += "x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x a b " +
+            std::to_string(i % 10) + "\n";
+  WriteFile("c/1huge.txt", huge);
   for (int i = 0; i < 30; ++i) WriteFile("c/f" + std::to_string(10 + i) + ".txt", "b a c " + std::to_string(i));
   const CallResult one = Call({"search", "3,6", "c", "--format", "tsv", "-j", "1"});
   ASSERT_EQ(one.status, 0) << one.err;

@@ -56,12 +56,12 @@ class RunLocator {
  public:
   RunLocator(const std::vector<std::string_view>& lines, const DocumentWords& words,
              std::size_t lineBreakBytes = 2);
-  // Quickest when called in order of first word. Not for use by two threads at once.
-  RunPosition Locate(const TargetRun& found) const;
+  // lineHint, when given, keeps the line of the last run located through it: runs taken
+  // in order of first word are then placed without a search.
+  RunPosition Locate(const TargetRun& found, std::size_t* lineHint = nullptr) const;
 
  private:
-  std::size_t LineOf(std::size_t word) const;
-  mutable std::size_t line_ = 0;  // the line of the last word located
+  std::size_t LineOf(std::size_t word, std::size_t* lineHint) const;
   const std::vector<std::string_view>& lines_;
   const DocumentWords& words_;
   std::vector<std::size_t> lineStarts_;
