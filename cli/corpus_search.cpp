@@ -40,10 +40,10 @@ namespace {
 // A file's results go out in pieces of this size, so a worker's buffer stays small.
 constexpr std::size_t kPiece = 1 << 20;
 // A worker whose file's turn has not come holds at most this much, then waits for it.
-constexpr std::size_t kHeld = 8 << 20;
+constexpr std::size_t kHeld = 2 << 20;
 // Finished files whose turn has not come hold at most this much all together, before
 // workers wait to take new files.
-constexpr std::size_t kParked = 32 << 20;
+constexpr std::size_t kParked = 8 << 20;
 
 using Clock = std::chrono::steady_clock;
 

@@ -18,8 +18,9 @@ DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines,
     bytes += line.size();
   }
   DocumentWords result;
-  // One pass: prose has a word in about every six bytes, so the list seldom grows.
-  result.words.reserve(bytes / 6 + 16);
+  // One pass: prose has a word in about every five or six bytes, so the list seldom
+  // grows (growing would hold the old list and one twice its size at once).
+  result.words.reserve(bytes / 4 + 16);
   result.lineFirstWords.assign(lines.size(), 0);
   std::size_t line = 0;
   ForEachDocumentWord(parts, [&](std::size_t part, std::string_view word) {
