@@ -139,14 +139,29 @@ class OrderedOutput {
 
   struct Aborted {};
 
+  // Why the output failed, if it did.
+  std::exception_ptr Failure() {
+    std::lock_guard lock(mutex_);
+    return failure_;
+  }
+
  private:
   struct Parked {
     std::string bytes;
     std::string message;
   };
 
+  // A failed write ends the run, not just the file being written: every worker stops.
   void Write(const std::string& bytes) {
-    if (!bytes.empty()) out_.Write(bytes);
+    if (bytes.empty()) return;
+    try {
+      out_.Write(bytes);
+    } catch (...) {
+      failure_ = std::current_exception();
+      aborted_ = true;
+      turn_.notify_all();
+      throw Aborted();
+    }
   }
   void Say(const std::string& message) {
     ClearProgressLocked();
@@ -165,6 +180,7 @@ class OrderedOutput {
   std::map<std::size_t, Parked> parked_;
   std::size_t parkedBytes_ = 0;
   bool aborted_ = false;
+  std::exception_ptr failure_;
   bool progressShown_ = false;
 };
 
@@ -451,6 +467,7 @@ std::size_t SearchCorpus(const std::vector<CorpusEntry>& entries,
   finished = true;
   if (reporter.joinable()) reporter.join();
   if (progress) output.ClearProgress();
+  if (const std::exception_ptr failure = output.Failure()) std::rethrow_exception(failure);
   if (fatal) std::rethrow_exception(fatal);
   return failed.load();
 }

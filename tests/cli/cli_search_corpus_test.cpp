@@ -182,6 +182,12 @@ TEST(CliSearchCorpus, LargeOutputsKeepTheirOrder) {
   for (const char* workers : {"2", "8"})
     EXPECT_TRUE(Call({"search", "3,6", "c", "--format", "tsv", "-j", workers}).out == one.out)
         << workers;
+  // A failed write ends the whole run at once, in one line, whichever worker met it.
+  for (const char* workers : {"1", "2"}) {
+    const CallResult full = Call({"search", "3,6", "c", "-j", workers, "-o", "/dev/full"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "Cannot create file /dev/full\n") << workers;
+  }
 }
 
 TEST(CliSearchCorpus, FormatsQuoteWhatTheyMust) {
