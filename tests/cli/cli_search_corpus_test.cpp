@@ -184,7 +184,8 @@ TEST(CliSearchCorpus, LargeOutputsKeepTheirOrder) {
         << workers;
   // A failed write ends the whole run at once, in one line, whichever worker met it.
   for (const char* workers : {"1", "2"}) {
-    const CallResult full = Call({"search", "3,6", "c", "-j", workers, "-o", "/dev/full"});
+    const CallResult full =
+        Call({"search", "3,6", "c", "--format", "tsv", "-j", workers, "-o", "/dev/full"});
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "Cannot create file /dev/full\n") << workers;
   }
