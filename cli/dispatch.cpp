@@ -39,12 +39,14 @@ Commands:
       optionally "$" and hexadecimal digits; anything else counts as 0), or
       several separated by commas ("26,74,100"), none of them empty.
       A negative TARGET is a target, not an option: search -5 doc.txt
+
       PATH is a file or a folder; without PATH standard input is searched.
       A folder is walked with the entries of each folder sorted by name
       (byte order): regular files and links to them, never links to folders,
       no hidden entries (names starting with ".") unless --hidden. A PATH
       that cannot be read is one line on standard error, the other files
       are still searched, and the exit status is 1.
+
       With one file (or standard input), one target and one table the text
       is the Search report itself; otherwise every file/table/target report
       follows a line "==> PATH (TABLE, TARGET) <==", by file, then table,
