@@ -17,14 +17,13 @@
 namespace tally::cli {
 
 int RunCalculateRows(const std::vector<std::string>& args, Io io) {
-  ParsedArgs parsed =
-      ParseArgs(args, {kRulesOption, "--ignore-columns", "-o", "--output", "--format"},
-                {kTablesOption});
+  ParsedArgs parsed = ParseArgs(
+      args, {kRulesOption, "--ignore-columns", "-o", "--output", "--format"}, {kTablesOption});
   const ResultFormat format = ParseResultFormat(parsed.Value("--format").value_or("text"));
-  if (format == ResultFormat::Text) throw UsageError("several tables need --format csv, tsv or jsonl");
+  if (format == ResultFormat::Text)
+    throw UsageError("several tables need --format csv, tsv or jsonl");
   if (parsed.positional.size() > 1) throw UsageError("calculate takes at most one FILE");
-  const int32_t columnStart =
-      ColumnStartFromEntry(parsed.Value("--ignore-columns").value_or(""));
+  const int32_t columnStart = ColumnStartFromEntry(parsed.Value("--ignore-columns").value_or(""));
   std::optional<std::string> output = parsed.Value("-o");
   if (auto named = parsed.Value("--output")) {
     if (output) throw UsageError("-o and --output given together");

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <thread>
 
+#include "streams.h"
 #include "tally/collation.h"
 #include "tally/encoding.h"
 #include "tally/error.h"
@@ -22,7 +23,6 @@
 #include "tally/integer_text.h"
 #include "tally/report.h"
 #include "tally/run_positions.h"
-#include "streams.h"
 #include "tally/text_lines.h"
 #include "tally/text_value.h"
 
@@ -262,9 +262,8 @@ class FileSearcher {
   }
 
  private:
-  void SearchText(const std::string& label, const std::string& fileName,
-                  const std::string& bytes, const std::vector<std::string_view>& lines,
-                  FileResults& results) {
+  void SearchText(const std::string& label, const std::string& fileName, const std::string& bytes,
+                  const std::vector<std::string_view>& lines, FileResults& results) {
     const Collation collation(DetectEncoding(bytes));
     for (const NamedTable& table : search_.tables) {
       for (std::size_t t = 0; t < search_.targets.size(); ++t) {

@@ -43,8 +43,10 @@ std::size_t ParseCount(const ParsedArgs& parsed, const std::string& option, std:
   std::size_t value = 0;
   bool digits = !text->empty() && text->size() <= 9;
   for (char c : *text) {
-    if (c < '0' || c > '9') digits = false;
-    else value = value * 10 + static_cast<std::size_t>(c - '0');
+    if (c < '0' || c > '9')
+      digits = false;
+    else
+      value = value * 10 + static_cast<std::size_t>(c - '0');
   }
   if (!digits || value == 0) throw UsageError(option + " needs a whole number from 1 up");
   return value;
@@ -77,11 +79,10 @@ bool ErrIsTerminal(std::ostream& err) { return &err == &std::cerr && isatty(STDE
 }  // namespace
 
 int RunSearch(const std::vector<std::string>& args, Io io) {
-  ParsedArgs parsed = ParseArgs(
-      args,
-      {kRulesOption, "--ignore-columns", "-o", "--output", "--format", "-j", "--max-words",
-       "--min-words", "--include"},
-      {kTablesOption, "--html", "--hidden", "--quiet"});
+  ParsedArgs parsed = ParseArgs(args,
+                                {kRulesOption, "--ignore-columns", "-o", "--output", "--format",
+                                 "-j", "--max-words", "--min-words", "--include"},
+                                {kTablesOption, "--html", "--hidden", "--quiet"});
   if (parsed.positional.empty()) throw UsageError("search needs a TARGET");
 
   CorpusSearch search;

@@ -8,8 +8,7 @@
 
 namespace tally {
 
-DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines,
-                                int32_t columnStart) {
+DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines, int32_t columnStart) {
   std::vector<std::string_view> parts;
   parts.reserve(lines.size());
   std::size_t bytes = 0;
@@ -36,8 +35,8 @@ std::size_t DocumentWords::LineOf(std::size_t word) const {
   return static_cast<std::size_t>(after - lineFirstWords.begin()) - 1;
 }
 
-std::vector<int32_t> WordValues(const std::vector<std::string_view>& words,
-                                const RuleTable& table, ReportProgress* progress) {
+std::vector<int32_t> WordValues(const std::vector<std::string_view>& words, const RuleTable& table,
+                                ReportProgress* progress) {
   detail::ProgressMeter meter(progress);
   uint64_t bytes = 0;
   if (progress)
@@ -120,8 +119,7 @@ std::vector<RunPosition> FindRunPositions(const std::vector<std::string_view>& l
   valuing.from = 0, valuing.until = 0.9, finding.from = 0.9, finding.until = 1.0;
 
   const DocumentWords words = ReadDocumentWords(lines, columnStart);
-  const std::vector<int32_t> values =
-      WordValues(words.words, table, progress ? &valuing : nullptr);
+  const std::vector<int32_t> values = WordValues(words.words, table, progress ? &valuing : nullptr);
   const std::vector<TargetRun> found =
       FindRunsForTargets(values, targets, limits, progress ? &finding : nullptr);
   const RunLocator locator(lines, words, lineBreakBytes);

@@ -74,8 +74,8 @@ struct Limits {
 };
 
 std::string ExpectedCsv(const std::vector<std::pair<std::string, std::string>>& files,
-                        const std::vector<std::size_t>& tables,
-                        const std::vector<int32_t>& targets, const Limits& limits) {
+                        const std::vector<std::size_t>& tables, const std::vector<int32_t>& targets,
+                        const Limits& limits) {
   std::string csv = "file,table,target,line,column,words,text\r\n";
   for (const auto& [path, text] : files) {
     const std::vector<Word> words = PlacedWords(text);
@@ -83,8 +83,7 @@ std::string ExpectedCsv(const std::vector<std::pair<std::string, std::string>>& 
       const RuleTable table = BuildRuleTable(kTables[t].second);
       std::vector<int32_t> values;
       for (const Word& w : words)
-        values.push_back(
-            reference::LiteralTextValue(w.text, table.RuleKeys(), table.RuleValues()));
+        values.push_back(reference::LiteralTextValue(w.text, table.RuleKeys(), table.RuleValues()));
       std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> runs;
       for (std::size_t k = 0; k < targets.size(); ++k)
         for (const WordRun& run :
@@ -93,10 +92,11 @@ std::string ExpectedCsv(const std::vector<std::pair<std::string, std::string>>& 
       std::sort(runs.begin(), runs.end());
       for (const auto& [first, last, k] : runs) {
         std::string joined;
-        for (std::size_t i = first; i <= last; ++i) joined += (i > first ? " " : "") + words[i].text;
+        for (std::size_t i = first; i <= last; ++i)
+          joined += (i > first ? " " : "") + words[i].text;
         csv += path + "," + kTables[t].first + "," + DecimalText(targets[k]) + "," +
-               std::to_string(words[first].line) + "," + std::to_string(words[first].column) +
-               "," + std::to_string(last - first + 1) + "," + joined + "\r\n";
+               std::to_string(words[first].line) + "," + std::to_string(words[first].column) + "," +
+               std::to_string(last - first + 1) + "," + joined + "\r\n";
       }
     }
   }
@@ -115,8 +115,8 @@ TEST(CliSearchCorpus, RowsMatchTheLiteralWalkForAnyNumberOfWorkers) {
     fs::create_directories("corpus/empty");
     const char* const folders[] = {"corpus/", "corpus/deep/", "corpus/deep/er/"};
     for (int f = 0, n = 1 + static_cast<int>(rng() % 6); f < n; ++f) {
-      const std::string path =
-          std::string(folders[rng() % 3]) + static_cast<char>('a' + f) + static_cast<char>('a' + rng() % 26);
+      const std::string path = std::string(folders[rng() % 3]) + static_cast<char>('a' + f) +
+                               static_cast<char>('a' + rng() % 26);
       if (fs::exists(path)) continue;
       files.emplace_back(path, RandomDocument(rng));
       WriteFile(path, files.back().second);
@@ -175,7 +175,8 @@ TEST(CliSearchCorpus, LargeOutputsKeepTheirOrder) {
     huge += "x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x x a b " +
             std::to_string(i % 10) + "\n";
   WriteFile("c/1huge.txt", huge);
-  for (int i = 0; i < 30; ++i) WriteFile("c/f" + std::to_string(10 + i) + ".txt", "b a c " + std::to_string(i));
+  for (int i = 0; i < 30; ++i)
+    WriteFile("c/f" + std::to_string(10 + i) + ".txt", "b a c " + std::to_string(i));
   const CallResult one = Call({"search", "3,6", "c", "--format", "tsv", "-j", "1"});
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_GT(one.out.size(), 8u << 20);
@@ -225,10 +226,12 @@ TEST(CliSearchCorpus, FormatsQuoteWhatTheyMust) {
   }
   // A line break can stand in a file's name, never in a run.
   WriteFile("two\nlines", "the cat");
-  EXPECT_EQ(Call({"search", "57", "--format", "csv", "two\nlines"}).out,
-            "file,table,target,line,column,words,text\r\n\"two\nlines\",rules,57,1,1,2,the cat\r\n");
-  EXPECT_EQ(Call({"search", "57", "--format", "tsv", "two\nlines"}).out,
-            "file\ttable\ttarget\tline\tcolumn\twords\ttext\ntwo\\nlines\trules\t57\t1\t1\t2\tthe cat\n");
+  EXPECT_EQ(
+      Call({"search", "57", "--format", "csv", "two\nlines"}).out,
+      "file,table,target,line,column,words,text\r\n\"two\nlines\",rules,57,1,1,2,the cat\r\n");
+  EXPECT_EQ(
+      Call({"search", "57", "--format", "tsv", "two\nlines"}).out,
+      "file\ttable\ttarget\tline\tcolumn\twords\ttext\ntwo\\nlines\trules\t57\t1\t1\t2\tthe cat\n");
   // A table's name holding a comma and a quote is quoted like any field.
   WriteFile("d.txt", "x");
   EXPECT_EQ(Call({"search", "0", "--format", "csv", "--rules", "t,a\"b.txt", "d.txt"}).out,
@@ -238,9 +241,10 @@ TEST(CliSearchCorpus, FormatsQuoteWhatTheyMust) {
 TEST(CliSearchCorpus, TextReportsFollowHeadersOnlyWhenThereAreSeveral) {
   TempCurrentDir dir;
   WriteFile("rules.txt", DefaultRulesText());
-  WriteFile("half.txt", "a=2\nb=4\nc=6\nd=8\ne=10\nf=12\ng=14\nh=16\ni=18\nj=20\nk=22\nl=24\n"
-                        "m=26\nn=28\no=30\np=32\nq=34\nr=36\ns=38\nt=40\nu=42\nv=44\nw=46\n"
-                        "x=48\ny=50\nz=52\n");
+  WriteFile("half.txt",
+            "a=2\nb=4\nc=6\nd=8\ne=10\nf=12\ng=14\nh=16\ni=18\nj=20\nk=22\nl=24\n"
+            "m=26\nn=28\no=30\np=32\nq=34\nr=36\ns=38\nt=40\nu=42\nv=44\nw=46\n"
+            "x=48\ny=50\nz=52\n");
   fs::create_directory("c");
   WriteFile("c/cat.txt", "the cat\r\nsat on a mat\r\n");
   WriteFile("c/dog.txt", "cat sat");
@@ -248,11 +252,12 @@ TEST(CliSearchCorpus, TextReportsFollowHeadersOnlyWhenThereAreSeveral) {
   EXPECT_EQ(Call({"search", "64", "c"}).out,
             "==> c/cat.txt (rules, 64) <==\r\ncat sat  = 64\r\non a mat  = 64\r\n"
             "==> c/dog.txt (rules, 64) <==\r\ncat sat  = 64\r\n");
-  EXPECT_EQ(Call({"search", "64,128", "c/dog.txt", "--rules", "rules.txt", "--rules", "half.txt"}).out,
-            "==> c/dog.txt (rules, 64) <==\r\ncat sat  = 64\r\n"
-            "==> c/dog.txt (rules, 128) <==\r\n"
-            "==> c/dog.txt (half, 64) <==\r\n"
-            "==> c/dog.txt (half, 128) <==\r\ncat sat  = 128\r\n");
+  EXPECT_EQ(
+      Call({"search", "64,128", "c/dog.txt", "--rules", "rules.txt", "--rules", "half.txt"}).out,
+      "==> c/dog.txt (rules, 64) <==\r\ncat sat  = 64\r\n"
+      "==> c/dog.txt (rules, 128) <==\r\n"
+      "==> c/dog.txt (half, 64) <==\r\n"
+      "==> c/dog.txt (half, 128) <==\r\ncat sat  = 128\r\n");
 }
 
 TEST(CliSearchCorpus, WordLimitsAtTheirEdges) {
@@ -307,8 +312,8 @@ TEST(CliSearchCorpus, FailuresLeaveTheRestSearched) {
             "c/sub/link.txt,rules,64,1,1,2,cat sat\r\n"
             "c/a.txt,rules,64,1,1,2,cat sat\r\n");
 
-  const CallResult picked =
-      Call({"search", "64", "c", "--hidden", "--include", "*.txt", "--include", "b*", "--format", "csv"});
+  const CallResult picked = Call({"search", "64", "c", "--hidden", "--include", "*.txt",
+                                  "--include", "b*", "--format", "csv"});
   EXPECT_EQ(picked.out,
             "file,table,target,line,column,words,text\r\n"
             "c/.hidden.txt,rules,64,1,1,2,cat sat\r\n"
@@ -327,7 +332,8 @@ TEST(CliSearchCorpus, FailuresLeaveTheRestSearched) {
 
   // The output file is replaced once, whole, even when a file failed.
   WriteFile("out.csv", "old");
-  EXPECT_EQ(Call({"search", "64", "c", "missing.txt", "--format", "csv", "-o", "out.csv"}).status, 1);
+  EXPECT_EQ(Call({"search", "64", "c", "missing.txt", "--format", "csv", "-o", "out.csv"}).status,
+            1);
   EXPECT_EQ(testing::ReadFile("out.csv"),
             Call({"search", "64", "c", "missing.txt", "--format", "csv"}).out);
 }
@@ -387,7 +393,8 @@ TEST(CliCalculateRows, OneRowAWordWithAValueATable) {
     EXPECT_EQ(r.out, c.out) << c.args[2];
   }
   // The report itself has one table.
-  EXPECT_EQ(Call({"calculate", "doc.txt", "--rules", "rules.txt", "--rules", "double.txt"}).status, 2);
+  EXPECT_EQ(Call({"calculate", "doc.txt", "--rules", "rules.txt", "--rules", "double.txt"}).status,
+            2);
 }
 
 }  // namespace

@@ -24,12 +24,11 @@ struct DocumentWords {
 };
 
 // lines are whole lines without their line breaks; columnStart as for the reports.
-DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines,
-                                int32_t columnStart);
+DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines, int32_t columnStart);
 
 // TextValue of every word, in order.
-std::vector<int32_t> WordValues(const std::vector<std::string_view>& words,
-                                const RuleTable& table, ReportProgress* progress = nullptr);
+std::vector<int32_t> WordValues(const std::vector<std::string_view>& words, const RuleTable& table,
+                                ReportProgress* progress = nullptr);
 
 // Every run for each target (each occurrence, not each distinct text), ordered by first
 // word, then last word, then the targets' order.
