@@ -452,11 +452,15 @@ std::size_t SearchCorpus(const std::vector<CorpusEntry>& entries,
   std::atomic<bool> finished{false};
   std::thread reporter;
   if (progress) {
+    // Shown at once, so that even a short run says what it is doing.
+    output.ShowProgress(progress->Text());
     reporter = std::thread([&] {
-      while (!finished.load()) {
-        output.ShowProgress(progress->Text());
-        for (int i = 0; i < 5 && !finished.load(); ++i)
+      for (;;) {
+        for (int i = 0; i < 5; ++i) {
+          if (finished.load()) return;
           std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        output.ShowProgress(progress->Text());
       }
     });
   }

@@ -397,15 +397,17 @@ std::vector<TargetRun> FindTargetsRuns(const std::vector<int32_t>& values,
                                        const RunLimits& limits) {
   const RunFinder finder = ChooseRunFinder(values);
   std::vector<TargetRun> found;
-  if (finder != RunFinder::Ascending) {
+  // For one target its own finder's single pass is quicker than walks from every start.
+  if (finder != RunFinder::Ascending || targets.size() == 1) {
     for (std::size_t t = 0; t < targets.size(); ++t)
       for (const WordRun& run : FindTargetRunsByStart(values, targets[t], finder))
         if (limits.Admits(run)) found.push_back({run, t});
     // Each target's runs are in order of first word, no two of one target sharing it: a
     // stable sort by both ends keeps the targets' order among equal runs.
-    std::stable_sort(found.begin(), found.end(), [](const TargetRun& a, const TargetRun& b) {
-      return a.run.first != b.run.first ? a.run.first < b.run.first : a.run.last < b.run.last;
-    });
+    if (targets.size() > 1)
+      std::stable_sort(found.begin(), found.end(), [](const TargetRun& a, const TargetRun& b) {
+        return a.run.first != b.run.first ? a.run.first < b.run.first : a.run.last < b.run.last;
+      });
     return found;
   }
   if (WalkAllTargets(values, targets, limits, found)) return found;
