@@ -17,7 +17,7 @@ PACKAGES=(
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   librsvg2-bin help2man desktop-file-utils
-  xvfb xauth xdotool openbox x11-utils
+  xvfb xauth xdotool openbox x11-utils xclip
   poppler-utils bsdutils
   "$@"
 )

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures again: the real program under a virtual X server, driven
 # with xdotool and photographed with ImageMagick. Writes docs/frame.png,
-# docs/selection.png, docs/calculate.png and docs/search.png (each the frame window).
+# docs/selection.png, docs/calculate.png, docs/search.png, docs/values.png and
+# docs/find.png (each the frame window).
 # Usage: scripts/screenshots.sh [tallymaker binary]   (default: build/shell/tallymaker,
 # built first when missing)
 set -euo pipefail
@@ -20,6 +21,14 @@ start_window_manager
 # A copy of its own, so that the settings file lands in the session's folder.
 cp "$binary" "$work/tallymaker"
 cp "$root/examples/rules/english-ordinal.txt" "$work/rules.txt"
+# Three further tables in the user's tables folder, already chosen in the settings file.
+export XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_DATA_HOME/tallymaker/tables"
+shown=(english-reduction english-reverse-ordinal english-sumerian)
+for table in "${shown[@]}"; do
+  cp "$root/examples/rules/$table.txt" "$XDG_DATA_HOME/tallymaker/tables/"
+done
+printf '[Tables]\r\nShown=%s\r\n' "$(IFS=/; echo "${shown[*]}")" >"$work/tallymaker.INI"
 cat >"$work/sample.txt" <<'EOF'
 Every letter has a number: a is one, b is two, and so on up to z.
 A word is worth the sum of its letters, a line the sum of its words.
@@ -29,8 +38,8 @@ EOF
 (cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
 app=$!
 
-frame="$(wait_window '^Tallymaker 1\.1$')"
-[ -n "$frame" ] || fail "no window titled 'Tallymaker 1.1'"
+frame="$(wait_window "$(release_caption "$binary")")"
+[ -n "$frame" ] || fail "no window titled '$(release_name "$binary")'"
 xdotool windowsize --sync "$frame" 1000 560
 xdotool windowmove --sync "$frame" 40 40
 xdotool windowactivate --sync "$frame"
@@ -85,6 +94,28 @@ xdotool type --delay 20 74
 xdotool key Return
 wait_report
 shoot search
+
+# The report window closed again; the line-values margin (Options, Line values) and the
+# Values panel (Window, Values) beside the document, its second line selected.
+xdotool key --clearmodifiers alt+f
+wait_menu_key c
+sleep 0.5
+xdotool key --clearmodifiers alt+o
+wait_menu_key v
+xdotool key --clearmodifiers alt+w
+wait_menu_key v
+xdotool key --clearmodifiers ctrl+Home Down shift+End
+sleep 1
+shoot values
+
+# The find bar finds two values at once, each in its own colour, and Enter selects the
+# first run after the selection.
+xdotool key --clearmodifiers ctrl+f
+xdotool type --delay 20 '=74,100'
+xdotool key Return
+sleep 1
+shoot find
+xdotool key Escape
 
 # Nothing was edited: Exit asks nothing.
 exit_program

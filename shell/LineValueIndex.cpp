@@ -1,42 +1,15 @@
 #include "LineValueIndex.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 
 namespace tally::shell {
 
-namespace {
-
-// In place: tree[i] covers the elements (i & (i + 1)) .. i.
-template <class T>
-void BuildFenwick(std::vector<T>& tree) {
-  const std::size_t n = tree.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t parent = i | (i + 1);
-    if (parent < n) tree[parent] += tree[i];
-  }
-}
-
-template <class T>
-void AddFenwick(std::vector<T>& tree, std::size_t i, T delta) {
-  for (; i < tree.size(); i |= i + 1) tree[i] += delta;
-}
-
-template <class T>
-T PrefixFenwick(const std::vector<T>& tree, std::size_t end) {
-  T sum = 0;
-  for (std::size_t i = end; i > 0; i &= i - 1) sum += tree[i - 1];
-  return sum;
-}
-
-}  // namespace
-
 void LineValueIndex::Reset(std::size_t lineCount) {
   values_.assign(lineCount, 0);
-  stale_.assign(lineCount, 1);
+  stale_.assign(lineCount, true);
   staleCount_ = lineCount;
-  treesValid_ = false;
+  validBlocks_ = 0;
 }
 
 void LineValueIndex::Splice(std::size_t first, std::size_t removed, std::size_t added) {
@@ -44,14 +17,15 @@ void LineValueIndex::Splice(std::size_t first, std::size_t removed, std::size_t 
   for (std::size_t i = first; i < first + removed; ++i) staleCount_ -= stale_[i];
   staleCount_ += added;
   if (removed == added) {
-    // Text changed within lines: the line numbers stay, so the trees can follow.
+    // Text changed within lines: the line numbers stay, so the blocks can follow.
     for (std::size_t i = first; i < first + added; ++i) {
-      if (treesValid_) {
-        AddFenwick(valueTree_, i, 0u - values_[i]);
-        if (!stale_[i]) AddFenwick(staleTree_, i, uint32_t{1});
+      const std::size_t block = i / kBlock;
+      if (block < validBlocks_) {
+        blockSum_[block] -= values_[i];
+        blockStale_[block] += stale_[i] ? 0 : 1;
       }
       values_[i] = 0;
-      stale_[i] = 1;
+      stale_[i] = true;
     }
     return;
   }
@@ -60,72 +34,86 @@ void LineValueIndex::Splice(std::size_t first, std::size_t removed, std::size_t 
   values_.erase(values_.begin() + at, values_.begin() + removedEnd);
   stale_.erase(stale_.begin() + at, stale_.begin() + removedEnd);
   values_.insert(values_.begin() + at, added, 0u);
-  stale_.insert(stale_.begin() + at, added, uint8_t{1});
-  treesValid_ = false;
+  stale_.insert(stale_.begin() + at, added, true);
+  validBlocks_ = std::min(validBlocks_, first / kBlock);
 }
 
 void LineValueIndex::InvalidateAll() { Reset(values_.size()); }
 
-void LineValueIndex::EnsureTrees() const {
-  if (treesValid_) return;
-  valueTree_ = values_;
-  BuildFenwick(valueTree_);
-  staleTree_.assign(stale_.begin(), stale_.end());
-  BuildFenwick(staleTree_);
-  treesValid_ = true;
-}
-
-uint32_t LineValueIndex::ValuePrefix(std::size_t end) const {
-  return PrefixFenwick(valueTree_, end);
-}
-
-std::size_t LineValueIndex::StalePrefix(std::size_t end) const {
-  return PrefixFenwick(staleTree_, end);
+void LineValueIndex::EnsureBlocks() const {
+  const std::size_t blocks = BlockCount();
+  if (validBlocks_ >= blocks && blockSum_.size() == blocks) return;
+  blockSum_.resize(blocks);
+  blockStale_.resize(blocks);
+  for (std::size_t b = validBlocks_; b < blocks; ++b) {
+    const std::size_t end = std::min(values_.size(), (b + 1) * kBlock);
+    uint32_t sum = 0;
+    uint32_t stale = 0;
+    for (std::size_t i = b * kBlock; i < end; ++i) {
+      sum += values_[i];
+      stale += stale_[i] ? 1 : 0;
+    }
+    blockSum_[b] = sum;
+    blockStale_[b] = stale;
+  }
+  validBlocks_ = blocks;
 }
 
 std::size_t LineValueIndex::StaleCount(std::size_t first, std::size_t last) const {
   assert(first <= last && last <= values_.size());
   if (staleCount_ == 0 || first == last) return 0;
-  EnsureTrees();
-  return StalePrefix(last) - StalePrefix(first);
+  EnsureBlocks();
+  std::size_t count = 0;
+  std::size_t i = first;
+  for (; i < last && i % kBlock != 0; ++i) count += stale_[i] ? 1 : 0;
+  for (; i + kBlock <= last; i += kBlock) count += blockStale_[i / kBlock];
+  for (; i < last; ++i) count += stale_[i] ? 1 : 0;
+  return count;
 }
 
 std::size_t LineValueIndex::NextStale(std::size_t from) const {
   const std::size_t n = values_.size();
-  if (staleCount_ == 0 || from >= n) return n;
-  if (stale_[from]) return from;
-  EnsureTrees();
-  const std::size_t before = StalePrefix(from + 1);
-  if (before == staleCount_) return n;
-  // The smallest end whose prefix holds before + 1 stale lines, by descent.
-  std::size_t position = 0;
-  std::size_t remaining = before + 1;
-  for (std::size_t step = std::bit_floor(n); step > 0; step >>= 1) {
-    const std::size_t next = position + step;
-    if (next <= n && staleTree_[next - 1] < remaining) {
-      position = next;
-      remaining -= staleTree_[next - 1];
+  if (staleCount_ == 0) return n;
+  EnsureBlocks();
+  std::size_t i = from;
+  while (i < n) {
+    if (i % kBlock == 0 && blockStale_[i / kBlock] == 0) {
+      i += kBlock;
+      continue;
     }
+    if (stale_[i]) return i;
+    ++i;
   }
-  return position;
+  return n;
 }
 
 void LineValueIndex::Set(std::size_t line, int32_t value) {
   const auto v = static_cast<uint32_t>(value);
-  if (treesValid_) {
-    AddFenwick(valueTree_, line, v - values_[line]);
-    if (stale_[line]) AddFenwick(staleTree_, line, 0u - 1u);
+  const std::size_t block = line / kBlock;
+  if (block < validBlocks_) {
+    blockSum_[block] += v - values_[line];
+    blockStale_[block] -= stale_[line] ? 1 : 0;
   }
-  staleCount_ -= stale_[line];
+  staleCount_ -= stale_[line] ? 1 : 0;
   values_[line] = v;
-  stale_[line] = 0;
+  stale_[line] = false;
 }
 
 int32_t LineValueIndex::Sum(std::size_t first, std::size_t last) const {
   assert(first <= last && last <= values_.size());
   if (first == last) return 0;
-  EnsureTrees();
-  return static_cast<int32_t>(ValuePrefix(last) - ValuePrefix(first));
+  EnsureBlocks();
+  uint32_t sum = 0;
+  std::size_t i = first;
+  for (; i < last && i % kBlock != 0; ++i) sum += values_[i];
+  for (; i + kBlock <= last; i += kBlock) sum += blockSum_[i / kBlock];
+  for (; i < last; ++i) sum += values_[i];
+  return static_cast<int32_t>(sum);
+}
+
+std::size_t LineValueIndex::MemoryBytes() const {
+  return values_.capacity() * sizeof(uint32_t) + stale_.capacity() / 8 +
+         (blockSum_.capacity() + blockStale_.capacity()) * sizeof(uint32_t);
 }
 
 }  // namespace tally::shell

@@ -9,14 +9,20 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <stdexcept>
 
+#include "Document.h"
+#include "EditHost.h"
+#include "FindBar.h"
+#include "FindCommands.h"
 #include "LineSorter.h"
-#include "MDIFrame.h"
+#include "LineValuesMargin.h"
 #include "ReportCommands.h"
 #include "RulesCheck.h"
 #include "SelectionValue.h"
 #include "platform/Application.h"
+#include "platform/BusyCursor.h"
 #include "platform/Events.h"
 #include "platform/MenuShortcuts.h"
 #include "platform/PathNames.h"
@@ -74,14 +80,23 @@ void PlaceByDefault(QMdiSubWindow* window, QMdiArea* area) {
 
 }  // namespace
 
-TEditForm::TEditForm(platform::WindowOwner* owner) {
-  if (!FrameForm) throw std::logic_error("a document window needs the frame window");
+TEditForm::TEditForm(platform::WindowOwner* owner)
+    : document_(std::make_unique<Document>()), FileName(document_->FileName) {
+  if (!Host()) throw std::logic_error("a document window needs the frame window");
   owner->Owned().Add(this);
   setObjectName(QStringLiteral("EditForm"));
-  Editor = new platform::TPlainEditor(this);
+  auto* body = new QWidget(this);
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
+  bodyLayout->setSpacing(0);
+  Editor = new platform::TPlainEditor(body);
   Editor->setObjectName(QStringLiteral("Editor"));
-  setWidget(Editor);
-  selectionValue_ = std::make_unique<SelectionValueModel>(Editor->document());
+  Editor->setDocument(document_->Text());
+  connect(document_.get(), &Document::EncodingChanged, Editor, &platform::TPlainEditor::SetEncoding);
+  bodyLayout->addWidget(Editor);
+  setWidget(body);
+  selectionValue_ = std::make_unique<SelectionValueModel>(*document_, Editor);
+  FindBar1 = AttachFindBar(*this, bodyLayout);
   BuildMenus();
   setWindowTitle(kUntitled);
   SaveFileDialog.DefaultExt = QStringLiteral("txt");
@@ -91,21 +106,18 @@ TEditForm::TEditForm(platform::WindowOwner* owner) {
   noIcon.fill(Qt::transparent);
   setWindowIcon(QIcon(noIcon));
 
-  // Qt reports a moved caret and a changed selection apart; the handler runs once for
-  // each new selection.
-  auto selectionChange = [this] {
-    const QTextCursor cursor = Editor->textCursor();
-    if (cursor.anchor() == selectionAnchor_ && cursor.position() == selectionPosition_) return;
-    selectionAnchor_ = cursor.anchor();
-    selectionPosition_ = cursor.position();
-    Application().Guard([&] { EditorSelectionChange(Editor); });
-  };
-  connect(Editor, &QPlainTextEdit::selectionChanged, this, selectionChange);
-  connect(Editor, &QPlainTextEdit::cursorPositionChanged, this, selectionChange);
+  connect(selectionValue_.get(), &SelectionValueModel::SelectionChanged, this,
+          [this] { Application().Guard([&] { EditorSelectionChange(Editor); }); });
+  connect(selectionValue_.get(), &SelectionValueModel::ValueChanged, this, [this](int32_t value) {
+    SetCaption(platform::FileNamePart(FileName) + QStringLiteral(" [Selected text: ") +
+               QString::fromStdString(DecimalText(value)) + QLatin1Char(']'));
+  });
+  connect(selectionValue_.get(), &SelectionValueModel::RulesMissing, this,
+          [this] { CreateDefaultRules(); });
 
   Application().Guard([&] { FormCreate(this); });
 
-  QMdiArea* area = FrameForm->ClientArea;
+  QMdiArea* area = Host()->DocumentArea();
   area->addSubWindow(this);
   PlaceByDefault(this, area);
   show();
@@ -114,9 +126,14 @@ TEditForm::TEditForm(platform::WindowOwner* owner) {
 }
 
 TEditForm::~TEditForm() {
-  // The editor outlives this object's members; no selection change may reach them now.
+  // No selection change may reach this object's members now.
   Editor->disconnect(this);
   owned_.DestroyAll();
+  // The editor shows the document, so it goes first.
+  selectionValue_.reset();
+  // The find bar watches the editor.
+  delete FindBar1;
+  delete Editor;
 }
 
 void TEditForm::BuildMenus() {
@@ -144,6 +161,13 @@ void TEditForm::BuildMenus() {
                        QKeySequence(Qt::CTRL | Qt::Key_A));
   N1 = AddSeparator(Edit1, "N1");
   Sortselection1 = AddItem(Edit1, "Sortselection1", QStringLiteral("&Sort selection"));
+  N6 = AddSeparator(Edit1, "N6");
+  Find1 = AddItem(Edit1, "Find1", QStringLiteral("&Find..."), 0, QKeySequence(Qt::CTRL | Qt::Key_F));
+  Replace1 = AddItem(Edit1, "Replace1", QStringLiteral("R&eplace..."), 0,
+                     QKeySequence(Qt::CTRL | Qt::Key_H));
+  Findnext1 = AddItem(Edit1, "Findnext1", QStringLiteral("Find &next"), 0, QKeySequence(Qt::Key_F3));
+  Findprevious1 = AddItem(Edit1, "Findprevious1", QStringLiteral("Find pre&vious"), 0,
+                          QKeySequence(Qt::SHIFT | Qt::Key_F3));
 
   Character1 = MainMenu1.AddMenu(this, "Character1", QStringLiteral("&Options"), 1);
   Wordwrap1 = AddItem(Character1, "Wordwrap1", QStringLiteral("&Word wrap"));
@@ -153,6 +177,9 @@ void TEditForm::BuildMenus() {
   HTMLoutput1 = AddItem(Character1, "HTMLoutput1", QStringLiteral("HTML output"));
   HTMLoutput1->setCheckable(true);
   IgnoreColumns1 = AddItem(Character1, "IgnoreColumns1", QStringLiteral("Ignore Columns..."));
+  Tables1 = AddItem(Character1, "Tables1", QStringLiteral("&Tables..."));
+  Linevalues1 = AddItem(Character1, "Linevalues1", QStringLiteral("Line &values"));
+  Linevalues1->setCheckable(true);
 
   Enumeration1 = MainMenu1.AddMenu(this, "Enumeration1", QStringLiteral("&Enumeration"), 1);
   Rules1 = AddItem(Enumeration1, "Rules1", QStringLiteral("&Rules"), 0,
@@ -174,6 +201,17 @@ void TEditForm::BuildMenus() {
   platform::RouteMenuShortcuts(Edit1, {Editor, this}, [this] {
     Application().Guard([&] { Edit1Click(Edit1->menuAction()); });
   });
+  // In the bar's fields only the finding keys go to the menu; Ctrl+X and the like edit
+  // the field.
+  platform::RouteMenuShortcuts(
+      Edit1, FindBar1->findChildren<QWidget*>(),
+      [this] { Application().Guard([&] { Edit1Click(Edit1->menuAction()); }); },
+      {Find1, Replace1, Findnext1, Findprevious1});
+  connect(FindBar1, &FindBar::StepRequested, this, [this](bool forward) {
+    Application().Guard([&] { Edit1Click(Edit1->menuAction()); });
+    QAction* item = forward ? Findnext1 : Findprevious1;
+    if (item->isEnabled()) item->trigger();
+  });
 
   OnClick(New1, this, &TEditForm::New1Click);
   OnClick(Open1, this, &TEditForm::Open1Click);
@@ -192,10 +230,16 @@ void TEditForm::BuildMenus() {
   OnClick(Delete1, this, &TEditForm::Delete1Click);
   OnClick(Selectall1, this, &TEditForm::Selectall1Click);
   OnClick(Sortselection1, this, &TEditForm::Sortselection1Click);
+  OnClick(Find1, this, &TEditForm::Find1Click);
+  OnClick(Replace1, this, &TEditForm::Replace1Click);
+  OnClick(Findnext1, this, &TEditForm::Findnext1Click);
+  OnClick(Findprevious1, this, &TEditForm::Findprevious1Click);
   OnClick(Wordwrap1, this, &TEditForm::Wordwrap1Click);
   OnClick(Font1, this, &TEditForm::Font1Click);
   OnClick(HTMLoutput1, this, &TEditForm::HTMLoutput1Click);
   OnClick(IgnoreColumns1, this, &TEditForm::IgnoreColumns1Click);
+  OnClick(Tables1, this, &TEditForm::Tables1Click);
+  OnClick(Linevalues1, this, &TEditForm::Linevalues1Click);
   OnClick(Rules1, this, &TEditForm::Rules1Click);
   OnClick(Calculate1, this, &TEditForm::Calculate1Click);
   OnClick(Calculator1, this, &TEditForm::Calculator1Click);
@@ -210,9 +254,10 @@ void TEditForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
 void TEditForm::FormCreate(QObject*) {
   FileName = kUntitled;
   QFont font = DesignedFont();
-  font.setFamily(FrameForm->Font.family());
+  font.setFamily(Host()->CurrentFont().family());
   Editor->setFont(font);
   Editor->SetTextLimit(platform::kTextLimit);
+  ShowLineValues(Host()->LineValuesShown());
 }
 
 void TEditForm::OpenFile(const QString& name) {
@@ -227,29 +272,18 @@ void TEditForm::ReadDocumentFile(const QString& name) {
   const std::string bytes = ReadFileBytes(platform::LocalPath(name));
   platform::DecodedDocument doc = platform::DecodeDocument(bytes);
   Editor->LoadText(doc.text);
-  Editor->SetEncoding(doc.encoding);
+  document_->SetEncoding(doc.encoding);
 }
 
-std::string TEditForm::DocumentBytes() const {
-  return platform::EncodeDocument(Editor->RawText(), Editor->Encoding());
-}
+std::string TEditForm::DocumentBytes() const { return document_->Bytes(); }
 
-std::vector<std::string> TEditForm::Lines() const {
-  const std::string bytes = DocumentBytes();
-  std::vector<std::string> lines;
-  for (std::string_view line : SplitLines(bytes)) lines.emplace_back(line);
-  return lines;
-}
+TextEncoding TEditForm::Encoding() const { return document_->Encoding(); }
 
-std::string TEditForm::SelectedBytes() const {
-  return platform::EncodeDocument(Editor->textCursor().selectedText(), Editor->Encoding());
-}
+void TEditForm::New1Click(QObject* Sender) { Host()->New1Click(Sender); }
 
-void TEditForm::New1Click(QObject* Sender) { FrameForm->New1Click(Sender); }
+void TEditForm::Open1Click(QObject* Sender) { Host()->Open1Click(Sender); }
 
-void TEditForm::Open1Click(QObject* Sender) { FrameForm->Open1Click(Sender); }
-
-void TEditForm::Exit1Click(QObject* Sender) { FrameForm->Exit1Click(Sender); }
+void TEditForm::Exit1Click(QObject* Sender) { Host()->Exit1Click(Sender); }
 
 void TEditForm::Close1Click(QObject*) { close(); }
 
@@ -262,9 +296,7 @@ void TEditForm::Save1Click(QObject* Sender) {
   Editor->SetModified(false);
 }
 
-void TEditForm::WriteDocument(const QString& name) const {
-  WriteFileBytes(platform::LocalPath(name), DocumentBytes());
-}
+void TEditForm::WriteDocument(const QString& name) const { document_->Write(name); }
 
 void TEditForm::Saveas1Click(QObject* Sender) {
   SaveFileDialog.FileName = FileName;
@@ -286,6 +318,8 @@ void TEditForm::Edit1Click(QObject*) {
   Paste2->setEnabled(Paste1->isEnabled());
   const bool selected = Editor->textCursor().hasSelection();
   for (QAction* item : {Cut1, Cut2, Copy1, Copy2, Delete1}) item->setEnabled(selected);
+  const bool findable = FindBar1->isVisible() && FindBar1->HasQuery();
+  for (QAction* item : {Findnext1, Findprevious1}) item->setEnabled(findable);
 }
 
 void TEditForm::Cut1Click(QObject*) { Editor->cut(); }
@@ -304,16 +338,41 @@ void TEditForm::Selectall1Click(QObject*) { Editor->selectAll(); }
 
 void TEditForm::Sortselection1Click(QObject*) { SortEditorLines(*Editor); }
 
+void TEditForm::Find1Click(QObject*) { FindBar1->Open(false); }
+
+void TEditForm::Replace1Click(QObject*) { FindBar1->Open(true); }
+
+void TEditForm::Findnext1Click(QObject*) { FindBar1->FindNext(); }
+
+void TEditForm::Findprevious1Click(QObject*) { FindBar1->FindPrevious(); }
+
 void TEditForm::Font1Click(QObject*) {
   FontDialog1.Font = Editor->font();
   if (FontDialog1.Execute()) Editor->setFont(FontDialog1.Font);
   // Confirmed or not, what the dialog holds becomes the current font.
-  FrameForm->Font = FontDialog1.Font;
+  Host()->CurrentFont() = FontDialog1.Font;
 }
 
 void TEditForm::HTMLoutput1Click(QObject*) { HTMLoutput1->setChecked(!HTMLoutput1->isChecked()); }
 
-void TEditForm::IgnoreColumns1Click(QObject*) { FrameForm->AskIgnoreColumns(); }
+void TEditForm::IgnoreColumns1Click(QObject*) { Host()->AskIgnoreColumns(); }
+
+void TEditForm::Tables1Click(QObject*) { Host()->AskTables(); }
+
+void TEditForm::Linevalues1Click(QObject*) { Host()->ShowLineValues(!Host()->LineValuesShown()); }
+
+LineValuesMargin* TEditForm::Margin() const { return margin_; }
+
+void TEditForm::ShowLineValues(bool on) {
+  Linevalues1->setChecked(on);
+  if (on == static_cast<bool>(margin_)) return;
+  if (on) {
+    margin_ = new LineValuesMargin(*document_, Editor);
+  } else {
+    delete margin_;
+    Editor->SetLeftMargin(0);
+  }
+}
 
 void TEditForm::Print1Click(QObject*) {
   if (!PrintDialog1.Execute()) return;
@@ -353,17 +412,50 @@ void TEditForm::OpenRulesWindow() {
   window->OpenFile(QString::fromLatin1(kRulesFileName));
 }
 
-void TEditForm::Calculate1Click(QObject*) { RunCalculate(*this); }
-
-void TEditForm::Searchforresult1Click(QObject*) { RunSearch(*this); }
-
-void TEditForm::EditorSelectionChange(QObject*) {
-  const std::optional<RuleTable> table = CheckedRuleTable(*this);
-  if (!table) return;
-  const int32_t value = selectionValue_->Value(Editor->textCursor(), *table, Encoding());
-  SetCaption(platform::FileNamePart(FileName) + QStringLiteral(" [Selected text: ") +
-             QString::fromStdString(DecimalText(value)) + QLatin1Char(']'));
+std::optional<RuleTable> TEditForm::CheckedRules() {
+  std::optional<RuleTable> table = PrimaryRuleTable();
+  if (!table) CreateDefaultRules();
+  return table;
 }
+
+void TEditForm::SwitchWordWrapOff() {
+  if (Wordwrap1->isChecked()) Wordwrap1Click(Wordwrap1);
+  Editor->viewport()->update();
+}
+
+ReportInputs TEditForm::GatherReportInputs() const {
+  return ReportInputs(DocumentBytes(), platform::EncodeDocument(FileName, Encoding()),
+                      HTMLoutput1->isChecked(), Host()->ReportColumnStart(), Encoding());
+}
+
+TEditForm* TEditForm::ShowResults() {
+  auto* window = new TEditForm(this);
+  window->ReadDocumentFile(QString::fromLatin1(kResultsFileName));
+  return window;
+}
+
+void TEditForm::Calculate1Click(QObject*) {
+  const std::optional<RuleTable> table = CheckedRules();
+  if (!table) return;
+  SwitchWordWrapOff();
+  platform::BusyCursor busy;
+  const ReportInputs in = GatherReportInputs();
+  if (WriteCalculateReport(in, *table) == ReportOutcome::Written) ShowResults();
+}
+
+void TEditForm::Searchforresult1Click(QObject*) {
+  const std::optional<int32_t> target = AskSearchTarget();
+  if (!target) return;
+  const std::optional<RuleTable> table = CheckedRules();
+  if (!table) return;
+  SwitchWordWrapOff();
+  platform::BusyCursor busy;
+  const ReportInputs in = GatherReportInputs();
+  if (WriteSearchReport(in, *table, *target) == ReportOutcome::Written)
+    LinkSearchResult(*ShowResults(), *this, *target);
+}
+
+void TEditForm::EditorSelectionChange(QObject*) { selectionValue_->Update(); }
 
 void TEditForm::FormCloseQuery(QObject* Sender, bool& CanClose) {
   if (!Editor->Modified()) return;

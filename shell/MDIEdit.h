@@ -1,10 +1,13 @@
 #pragma once
 // The document window: one text document with its file, its menus and its editor.
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ReportCommands.h"
 #include "platform/CloseAction.h"
 #include "platform/DocumentCodec.h"
 #include "platform/FileDialogs.h"
@@ -12,13 +15,20 @@
 #include "platform/MenuMerge.h"
 #include "platform/PlainEditor.h"
 #include "platform/WindowOwnership.h"
+#include "tally/rule_table.h"
 
 namespace tally::shell {
 
+class Document;
+class FindBar;
+class LineValuesMargin;
 class SelectionValueModel;
 
 class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   Q_OBJECT
+
+  // First of all members: the window is a view of it.
+  std::unique_ptr<Document> document_;
 
  public:
   // A new, empty, unchanged window named "Untitled", shown and active inside the frame
@@ -48,12 +58,19 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Selectall1;
   QAction* N1;
   QAction* Sortselection1;
+  QAction* N6;
+  QAction* Find1;
+  QAction* Replace1;
+  QAction* Findnext1;
+  QAction* Findprevious1;
   QMenu* Character1;
   QAction* Wordwrap1;
   QAction* N5;
   QAction* Font1;
   QAction* HTMLoutput1;
   QAction* IgnoreColumns1;
+  QAction* Tables1;
+  QAction* Linevalues1;
   QMenu* Enumeration1;
   QAction* Rules1;
   QAction* Calculate1;
@@ -62,6 +79,8 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QAction* Searchforresult1;
 
   platform::TPlainEditor* Editor;
+  // Below the editor, hidden until Find or Replace.
+  FindBar* FindBar1;
 
   QMenu* PopupMenu1;
   QAction* Cut2;
@@ -74,7 +93,10 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   platform::TPrintDialog PrintDialog1;
 
   // The document's file: a path as given, or "Untitled" while it has none.
-  QString FileName;
+  QString& FileName;
+
+  Document& Doc() const { return *document_; }
+  SelectionValueModel& SelectionValue() const { return *selectionValue_; }
 
   // Loads the named file; its text replaces the whole text. Fails with
   // "Cannot open file %s" after FileName and the caption have taken the name.
@@ -90,16 +112,20 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   // Writes DocumentBytes() to the named file, replacing it whole. Fails with
   // "Cannot create file %s".
   void WriteDocument(const QString& name) const;
-  // The document's lines (not display lines, whatever the word wrap) in the window's
-  // encoding, without their breaks.
-  std::vector<std::string> Lines() const;
-  // The selected text in the window's encoding, line breaks as CR LF.
-  std::string SelectedBytes() const;
-  TextEncoding Encoding() const { return Editor->Encoding(); }
+  TextEncoding Encoding() const;
+
+  // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives
+  // nothing.
+  std::optional<RuleTable> CheckedRules();
 
   // Tells that "rules.txt" is missing, writes the default rules file and opens it in a
   // new window owned by this one. Fails with "Cannot create file rules.txt".
   void CreateDefaultRules();
+
+  // Shows or hides the margin with each line's value.
+  void ShowLineValues(bool on);
+  // The margin while it is shown, or nullptr.
+  LineValuesMargin* Margin() const;
 
   // Runs the close query of this window and then of every window it owns, at any depth,
   // that has unsaved changes. True when all of them agree to close.
@@ -123,10 +149,16 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void Delete1Click(QObject* Sender);
   void Selectall1Click(QObject* Sender);
   void Sortselection1Click(QObject* Sender);
+  void Find1Click(QObject* Sender);
+  void Replace1Click(QObject* Sender);
+  void Findnext1Click(QObject* Sender);
+  void Findprevious1Click(QObject* Sender);
   void Wordwrap1Click(QObject* Sender);
   void Font1Click(QObject* Sender);
   void HTMLoutput1Click(QObject* Sender);
   void IgnoreColumns1Click(QObject* Sender);
+  void Tables1Click(QObject* Sender);
+  void Linevalues1Click(QObject* Sender);
   void Rules1Click(QObject* Sender);
   void Calculate1Click(QObject* Sender);
   void Calculator1Click(QObject* Sender);
@@ -144,11 +176,17 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void BuildMenus();
   void SetCaption(const QString& caption);
   void OpenRulesWindow();
+  // The reports read whole lines, so word wrap goes off, and stays off afterwards.
+  void SwitchWordWrapOff();
+  // Reads "results.txt" into a new window owned by this one, which keeps the name
+  // "Untitled". Fails with "Cannot open file results.txt" after the window was made,
+  // which then stays empty.
+  TEditForm* ShowResults();
+  ReportInputs GatherReportInputs() const;
 
   platform::OwnedWindows owned_;
   std::unique_ptr<SelectionValueModel> selectionValue_;
-  int selectionAnchor_ = 0;
-  int selectionPosition_ = 0;
+  QPointer<LineValuesMargin> margin_;
 };
 
 }  // namespace tally::shell

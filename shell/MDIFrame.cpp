@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "FrameValues.h"
 #include "MDIEdit.h"
 #include "platform/Application.h"
 #include "platform/Events.h"
@@ -24,13 +25,6 @@ using platform::Application;
 using platform::OnClick;
 
 TFrameForm* FrameForm = nullptr;
-int32_t ColumnStart = 0;
-
-QFont DesignedFont() {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPointSize(8);
-  return font;
-}
 
 namespace {
 constexpr int kFontNameLength = 31;
@@ -40,6 +34,7 @@ const QString kFontKey = QStringLiteral("Name");
 
 TFrameForm::TFrameForm() {
   FrameForm = this;
+  SetHost(this);
   setObjectName(QStringLiteral("FrameForm"));
   setWindowTitle(QString::fromLatin1(kReleaseName));
   setWindowIcon(platform::ProgramIcon());
@@ -61,6 +56,8 @@ TFrameForm::TFrameForm() {
   Tile1 = AddItem(Window1, "Tile1", QStringLiteral("&Tile"));
   Cascade1 = AddItem(Window1, "Cascade1", QStringLiteral("&Cascade"));
   Arrangeicons1 = AddItem(Window1, "Arrangeicons1", QStringLiteral("&Arrange icons"));
+  Values1 = AddItem(Window1, "Values1", QStringLiteral("&Values"));
+  Values1->setCheckable(true);
   designedWindowItems_ = static_cast<int>(Window1->actions().size());
   Help1 = MainMenu1.AddMenu(this, "Help1", QStringLiteral("&Help"), 9);
   About1 = AddItem(Help1, "About1", QStringLiteral("&About"));
@@ -75,6 +72,7 @@ TFrameForm::TFrameForm() {
   OnClick(Tile1, this, &TFrameForm::Tile1Click);
   OnClick(Cascade1, this, &TFrameForm::Cascade1Click);
   OnClick(Arrangeicons1, this, &TFrameForm::Arrangeicons1Click);
+  OnClick(Values1, this, &TFrameForm::Values1Click);
   OnClick(About1, this, &TFrameForm::About1Click);
   platform::OnSaveRequest(this,
                           [this](platform::SaveRequest& request) { CommitDataRequest(request); });
@@ -84,8 +82,16 @@ TFrameForm::TFrameForm() {
   });
 
   menuBar()->setNativeMenuBar(false);
-  connect(ClientArea, &QMdiArea::subWindowActivated, this,
-          [this] { Application().Guard([&] { UpdateMenuBar(); }); });
+  values_ = new FrameValues(
+      this, [this] { return SettingsPath(); }, [] { return Application().ExeName; });
+  connect(values_->Panel(), &QDockWidget::visibilityChanged, this,
+          [this] { Values1->setChecked(values_->PanelShown()); });
+  connect(ClientArea, &QMdiArea::subWindowActivated, this, [this] {
+    Application().Guard([&] {
+      UpdateMenuBar();
+      WatchActiveWindow();
+    });
+  });
   UpdateMenuBar();
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -101,6 +107,7 @@ TFrameForm::~TFrameForm() {
   Application().Guard([&] { FormDestroy(this); });
   owned_.DestroyAll();
   if (FrameForm == this) FrameForm = nullptr;
+  if (Host() == this) SetHost(nullptr);
 }
 
 QString TFrameForm::SettingsPath() const {
@@ -111,6 +118,8 @@ void TFrameForm::FormCreate(QObject*) {
   const QString name =
       platform::ReadProfileString(SettingsPath(), kFontSection, kFontKey, QStringLiteral("Arial"));
   if (!name.isEmpty()) Font.setFamily(name.left(kFontNameLength));
+  values_->ReadSettings();
+  Values1->setChecked(values_->PanelShown());
 }
 
 void TFrameForm::FormDestroy(QObject*) {
@@ -132,6 +141,26 @@ void TFrameForm::Tile1Click(QObject*) { ClientArea->tileSubWindows(); }
 void TFrameForm::Cascade1Click(QObject*) { ClientArea->cascadeSubWindows(); }
 
 void TFrameForm::Arrangeicons1Click(QObject*) { platform::ArrangeIcons(ClientArea); }
+
+void TFrameForm::Values1Click(QObject*) { values_->SetPanelShown(!values_->PanelShown()); }
+
+void TFrameForm::AskTables() { values_->AskTables(); }
+
+bool TFrameForm::LineValuesShown() const { return values_->LineValuesShown(); }
+
+void TFrameForm::ShowLineValues(bool on) {
+  values_->SetLineValuesShown(on);
+  for (TEditForm* window : DocumentWindows()) window->ShowLineValues(on);
+}
+
+void TFrameForm::WatchActiveWindow() {
+  TEditForm* active = qobject_cast<TEditForm*>(ClientArea->activeSubWindow());
+  if (active) {
+    values_->Watch(&active->Doc(), active->Editor);
+  } else {
+    values_->Watch(nullptr, nullptr);
+  }
+}
 
 void TFrameForm::About1Click(QObject*) {
   Application().MessageBox(QStringLiteral(

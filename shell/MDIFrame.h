@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <cstdint>
 
+#include "EditHost.h"
 #include "platform/FileDialogs.h"
 #include "platform/MenuMerge.h"
 #include "platform/SessionEnd.h"
@@ -15,9 +16,10 @@ class QMdiSubWindow;
 
 namespace tally::shell {
 
+class FrameValues;
 class TEditForm;
 
-class TFrameForm : public QMainWindow, public platform::WindowOwner {
+class TFrameForm : public QMainWindow, public platform::WindowOwner, public EditHost {
   Q_OBJECT
 
  public:
@@ -36,6 +38,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   QAction* Tile1;
   QAction* Cascade1;
   QAction* Arrangeicons1;
+  QAction* Values1;
   platform::TOpenDialog OpenFileDialog;
   QMenu* Help1;
   QAction* About1;
@@ -45,12 +48,17 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   // The client area that holds the document windows.
   QMdiArea* ClientArea;
 
-  void Exit1Click(QObject* Sender);
-  void New1Click(QObject* Sender);
+  // Below 1 the enumeration reads whole lines; otherwise each line from this 1-based
+  // column. Set only by AskIgnoreColumns.
+  int32_t ColumnStart = 0;
+
+  void Exit1Click(QObject* Sender) override;
+  void New1Click(QObject* Sender) override;
   void Tile1Click(QObject* Sender);
   void Cascade1Click(QObject* Sender);
   void Arrangeicons1Click(QObject* Sender);
-  void Open1Click(QObject* Sender);
+  void Values1Click(QObject* Sender);
+  void Open1Click(QObject* Sender) override;
   void FormCreate(QObject* Sender);
   void FormDestroy(QObject* Sender);
   void About1Click(QObject* Sender);
@@ -59,7 +67,16 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   void CommitDataRequest(platform::SaveRequest& Request);
 
   // Asks for the number of leading columns to skip and sets ColumnStart.
-  void AskIgnoreColumns();
+  void AskIgnoreColumns() override;
+  int32_t ReportColumnStart() const override { return ColumnStart; }
+  QFont& CurrentFont() override { return Font; }
+  QMdiArea* DocumentArea() override { return ClientArea; }
+  void AskTables() override;
+  bool LineValuesShown() const override;
+  void ShowLineValues(bool on) override;
+
+  // The Values panel, the status bar and the choices behind them.
+  FrameValues& Values() { return *values_; }
 
   // The document windows, the most recently active first.
   QList<TEditForm*> DocumentWindows() const;
@@ -69,6 +86,9 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   // Shows the merged menu bar of the active document window, or the frame's own.
   void UpdateMenuBar();
 
+  // The settings file, for every choice the program keeps.
+  QString SettingsPath() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -76,22 +96,17 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner {
   // The close queries of every document window, the most recently active first; the
   // first refusal stops.
   bool CloseQueryAll();
-  QString SettingsPath() const;
+
+  // Shows the active document window in the panel and the status bar.
+  void WatchActiveWindow();
 
   platform::OwnedWindows owned_;
+  FrameValues* values_ = nullptr;
   platform::SessionAgreement sessionAgreement_;
   int designedWindowItems_ = 0;
 };
 
 // The one frame window, from its creation until shutdown.
 extern TFrameForm* FrameForm;
-
-// Below 1 the enumeration reads whole lines; otherwise each line from this 1-based
-// column. Set only by AskIgnoreColumns.
-extern int32_t ColumnStart;
-
-// The font the windows are designed with, before the settings file names its family: the
-// frame's Font at start, and each new document window's editor font but for the family.
-QFont DesignedFont();
 
 }  // namespace tally::shell

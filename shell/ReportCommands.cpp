@@ -1,92 +1,55 @@
 #include "ReportCommands.h"
 
-#include <optional>
-#include <string_view>
-
-#include "MDIEdit.h"
-#include "MDIFrame.h"
-#include "RulesCheck.h"
 #include "platform/Application.h"
-#include "platform/BusyCursor.h"
-#include "platform/DocumentCodec.h"
 #include "platform/ProgressWatch.h"
 #include "tally/collation.h"
 #include "tally/integer_text.h"
-#include "tally/report.h"
 #include "tally/text_lines.h"
 
 namespace tally::shell {
 
-namespace {
+ReportInputs::ReportInputs(std::string bytes, std::string fileName, bool html,
+                           int32_t columnStart, TextEncoding encoding)
+    : bytes(std::move(bytes)),
+      lines(SplitLines(this->bytes)),
+      fileName(std::move(fileName)),
+      html(html),
+      columnStart(columnStart),
+      encoding(encoding) {}
 
-// What a report reads of its window, taken at one moment.
-struct ReportSource {
-  std::string bytes;
-  std::vector<std::string_view> lines;  // into bytes
-  std::string fileName;                 // in the document's encoding, as the report holds it
-  bool html = false;
-};
-
-ReportSource ReadSource(const TEditForm& source) {
-  ReportSource in;
-  in.bytes = source.DocumentBytes();
-  in.lines = SplitLines(in.bytes);
-  in.fileName = platform::EncodeDocument(source.FileName, source.Encoding());
-  in.html = source.HTMLoutput1->isChecked();
-  return in;
-}
-
-// The reports read whole lines, so word wrap goes off, and stays off afterwards.
-void SwitchWordWrapOff(TEditForm& source) {
-  if (source.Wordwrap1->isChecked()) source.Wordwrap1Click(source.Wordwrap1);
-  source.Editor->viewport()->update();
-}
-
-}  // namespace
-
-void RunCalculate(TEditForm& source) {
-  const std::optional<RuleTable> table = CheckedRuleTable(source);
-  if (!table) return;
-  SwitchWordWrapOff(source);
-  platform::BusyCursor busy;
-  const ReportSource in = ReadSource(source);
-  ShowReport(source, [&](ReportSink& sink, ReportProgress& progress) {
-    CalculateReport(in.lines, ColumnStart, in.html, in.fileName, *table, sink, &progress);
+ReportOutcome WriteCalculateReport(const ReportInputs& in, const RuleTable& table) {
+  return WriteReport([&](ReportSink& sink, ReportProgress& progress) {
+    CalculateReport(in.lines, in.columnStart, in.html, in.fileName, table, sink, &progress);
   });
 }
 
-void RunSearch(TEditForm& source) {
+std::optional<int32_t> AskSearchTarget() {
   const std::optional<QString> entry = platform::Application().dialogs().InputBox(
       QStringLiteral("Input Box"), QStringLiteral("Prompt"), QStringLiteral("93"));
-  if (!entry) return;
-  const int32_t target = ParseIntegerOr(entry->toStdString(), 0);
-  const std::optional<RuleTable> table = CheckedRuleTable(source);
-  if (!table) return;
-  SwitchWordWrapOff(source);
-  platform::BusyCursor busy;
-  const ReportSource in = ReadSource(source);
-  const Collation collation(source.Encoding());
-  ShowReport(source, [&](ReportSink& sink, ReportProgress& progress) {
-    SearchReport(in.lines, ColumnStart, in.html, in.fileName, *table, target, collation, sink,
+  if (!entry) return std::nullopt;
+  return ParseIntegerOr(entry->toStdString(), 0);
+}
+
+ReportOutcome WriteSearchReport(const ReportInputs& in, const RuleTable& table,
+                                int32_t target) {
+  const Collation collation(in.encoding);
+  return WriteReport([&](ReportSink& sink, ReportProgress& progress) {
+    SearchReport(in.lines, in.columnStart, in.html, in.fileName, table, target, collation, sink,
                  &progress);
   });
 }
 
-TEditForm* ShowReport(TEditForm& source, const ReportMaker& make) {
-  {
-    // Cancel is offered only until the file is whole: the dialog closes before it is read.
-    platform::ProgressWatch progress(QStringLiteral("Writing results.txt..."));
-    ReportFile file(kResultsFileName);
-    try {
-      make(file, progress);
-    } catch (const ReportCancelled&) {
-      return nullptr;  // the file, never finished, leaves the old one as it was
-    }
-    file.Finish();
+ReportOutcome WriteReport(const ReportMaker& make) {
+  // Cancel is offered only until the file is whole: the dialog closes before it is read.
+  platform::ProgressWatch progress(QStringLiteral("Writing results.txt..."));
+  ReportFile file(kResultsFileName);
+  try {
+    make(file, progress);
+  } catch (const ReportCancelled&) {
+    return ReportOutcome::Cancelled;  // the file, never finished, leaves the old one as it was
   }
-  auto* window = new TEditForm(&source);
-  window->ReadDocumentFile(QString::fromLatin1(kResultsFileName));
-  return window;
+  file.Finish();
+  return ReportOutcome::Written;
 }
 
 }  // namespace tally::shell

@@ -1,29 +1,55 @@
 #pragma once
-// The two report commands of a document window, Calculate and Search for numeric: they
-// gather the window's inputs, let the engine build the report and show it in a new window.
+// The two report commands of a document window, Calculate and Search for numeric: from
+// the inputs gathered of a window, the engine writes the report to "results.txt"; the
+// window shows the file.
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "tally/encoding.h"
 #include "tally/report.h"
+#include "tally/rule_table.h"
 
 namespace tally::shell {
 
-class TEditForm;
+// What a report reads of its document, taken at one moment. The lines point into the
+// bytes, so the inputs stay where they were made.
+class ReportInputs {
+ public:
+  // bytes: the document as its file holds it; fileName: in the document's encoding.
+  ReportInputs(std::string bytes, std::string fileName, bool html, int32_t columnStart,
+               TextEncoding encoding);
+  ReportInputs(const ReportInputs&) = delete;
+  ReportInputs& operator=(const ReportInputs&) = delete;
 
-// The Calculate report of the window's document.
-void RunCalculate(TEditForm& source);
+  const std::string bytes;
+  const std::vector<std::string_view> lines;
+  const std::string fileName;
+  const bool html;
+  const int32_t columnStart;
+  const TextEncoding encoding;
+};
 
-// Asks for a target number, then lists the runs of words whose values add up to it.
-void RunSearch(TEditForm& source);
+enum class ReportOutcome { Written, Cancelled };
+
+// The Calculate report of the document into "results.txt".
+ReportOutcome WriteCalculateReport(const ReportInputs& in, const RuleTable& table);
+
+// Asks for the target number of Search for numeric; nothing when the user cancels.
+std::optional<int32_t> AskSearchTarget();
+// The runs of words whose values add up to target, into "results.txt".
+ReportOutcome WriteSearchReport(const ReportInputs& in, const RuleTable& table,
+                                int32_t target);
 
 // Hands a report's lines to the sink as they are made, telling the progress.
 using ReportMaker = std::function<void(ReportSink&, ReportProgress&)>;
 
-// Writes the report to "results.txt" in the current directory as it is made and reads
-// that file into a new window owned by source, which keeps the name "Untitled". Fails
-// with "Cannot create file results.txt" before any window is made; with "Cannot open
-// file results.txt" after the window was made, which then stays empty. A report that
-// runs long shows its progress; when the user cancels it, "results.txt" stays as it was,
-// no window is made and the answer is nullptr.
-TEditForm* ShowReport(TEditForm& source, const ReportMaker& make);
+// Writes the report to "results.txt" in the current directory as it is made. Fails with
+// "Cannot create file results.txt". A report that runs long shows its progress; when the
+// user cancels it, "results.txt" stays as it was.
+ReportOutcome WriteReport(const ReportMaker& make);
 
 }  // namespace tally::shell

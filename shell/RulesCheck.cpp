@@ -1,19 +1,15 @@
 #include "RulesCheck.h"
 
-#include "MDIEdit.h"
 #include "tally/file_io.h"
 
 namespace tally::shell {
 
 bool RulesFileExists() { return IsRegularFile(kRulesFileName); }
 
-std::optional<RuleTable> CheckedRuleTable(TEditForm& window) {
+std::optional<RuleTable> PrimaryRuleTable() {
   // One cache for every window: they all read the same file.
   static RuleCache cache;
-  if (!RulesFileExists()) {
-    window.CreateDefaultRules();
-    return std::nullopt;
-  }
+  if (!RulesFileExists()) return std::nullopt;
   return cache.Load(kRulesFileName);
 }
 

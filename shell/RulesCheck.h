@@ -7,14 +7,11 @@
 
 namespace tally::shell {
 
-class TEditForm;
-
 // True when "rules.txt" in the current directory is a file (a folder of that name is not).
 bool RulesFileExists();
 
 // The rule table of "rules.txt", read afresh at every call and compiled only when its bytes
-// changed. When the file is missing, runs window's CreateDefaultRules and gives nothing:
-// the feature that asked ends there.
-std::optional<RuleTable> CheckedRuleTable(TEditForm& window);
+// changed; nothing when the file is missing, and the feature that asked ends there.
+std::optional<RuleTable> PrimaryRuleTable();
 
 }  // namespace tally::shell

@@ -1,45 +1,46 @@
 #pragma once
-// The value of an editor's selection, kept fast on large documents: no key can hold a line
-// break, so a selection is worth the wrapped sum of its parts on each line. Whole lines
-// come from a cache of line values that follows the document's changes; only the partial
-// first and last lines are valued at each call.
+// The value of an editor's selection under the primary table, following the selection as
+// it changes. Whole lines come from the document's cached line values.
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QPointer>
-#include <QStringView>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <cstdint>
-#include <string>
 
-#include "LineValueIndex.h"
-#include "tally/encoding.h"
-#include "tally/rule_table.h"
+#include "Document.h"
 
 namespace tally::shell {
+
+// The cached values of "rules.txt" go by this name.
+inline constexpr const char* kPrimaryTableName = "rules.txt";
 
 class SelectionValueModel : public QObject {
   Q_OBJECT
 
  public:
-  explicit SelectionValueModel(QTextDocument* document);
+  // Follows editor's selection, whose text is document's.
+  SelectionValueModel(Document& document, QPlainTextEdit* editor);
 
-  // TextValue of the selected text as the document's file holds it: in `encoding`, every
+  // TextValue of the selected text as the document's file holds it: in its encoding, every
   // line break as CR LF. Fails as TextValue fails.
-  int32_t Value(const QTextCursor& selection, const RuleTable& table, TextEncoding encoding);
+  int32_t Value(const NamedTable& table);
+
+  // Values the selection under "rules.txt" as it is now: emits ValueChanged, or
+  // RulesMissing when there is no rules file. Fails as TextValue fails.
+  void Update();
+
+ signals:
+  // Once for each new selection (Qt tells of a moved caret and a changed selection apart).
+  void SelectionChanged();
+  void ValueChanged(int32_t value);
+  void RulesMissing();
 
  private:
-  void FollowChange(int position, int removed, int added);
-  // Values the stale lines among [first, last).
-  void FillStale(std::size_t first, std::size_t last);
-  void FillStaleByBlocks(std::size_t first, std::size_t last);
-  void FillStaleFromRawText(std::size_t first, std::size_t last);
-  int32_t PieceValue(QStringView text);
+  void FollowSelection();
 
-  QPointer<QTextDocument> document_;
-  LineValueIndex index_;
-  RuleTable table_;
-  TextEncoding encoding_ = TextEncoding::Utf8;
-  std::string bytes_;
+  Document& document_;
+  QPointer<QPlainTextEdit> editor_;
+  int anchor_ = 0;
+  int position_ = 0;
 };
 
 }  // namespace tally::shell

@@ -76,21 +76,4 @@ void CalculateReport(const std::vector<std::string_view>& lines, int32_t columnS
   if (html) sink.Add(kCalculateClosingLine);
 }
 
-std::vector<std::string> CalculateReport(const std::vector<std::string_view>& lines,
-                                         int32_t columnStart, bool html,
-                                         std::string_view fileName, const RuleTable& table) {
-  ReportLines report;
-  report.lines.reserve(html ? 3 * lines.size() + 4 : lines.size() + 1);
-  CalculateReport(lines, columnStart, html, fileName, table, report);
-  return std::move(report.lines);
-}
-
-void WriteCalculateReport(const std::vector<std::string_view>& lines, int32_t columnStart,
-                          bool html, std::string_view fileName, const RuleTable& table,
-                          const std::string& path) {
-  ReportFile file(path);
-  CalculateReport(lines, columnStart, html, fileName, table, file);
-  file.Finish();
-}
-
 }  // namespace tally

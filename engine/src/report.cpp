@@ -50,19 +50,9 @@ std::string ReportHeader(std::string_view fileName) {
          " Generated Output</H1><P>";
 }
 
-std::string ReportBytes(const std::vector<std::string>& report) {
-  return JoinLinesCrLf(report);
-}
-
 void ReportFile::Add(std::string_view line) {
   writer_.Write(line);
   writer_.Write("\r\n");
-}
-
-void WriteReport(const std::vector<std::string>& report, const std::string& path) {
-  ReportFile file(path);
-  for (const std::string& line : report) file.Add(line);
-  file.Finish();
 }
 
 }  // namespace tally

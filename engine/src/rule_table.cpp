@@ -111,10 +111,6 @@ std::vector<std::string_view> SplitRuleLines(std::string_view fileBytes) {
   return SplitLines(fileBytes);
 }
 
-RuleTable BuildRuleTable(std::string_view fileBytes) {
-  return BuildRuleTableFromBytes(std::string(fileBytes));
-}
-
 RuleTable BuildRuleTableFromBytes(std::string fileBytes) {
   auto data = std::make_shared<RuleTable::Data>();
   data->fromFile = true;

@@ -68,21 +68,4 @@ void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStar
   if (html) sink.Add(kSearchClosingLine);
 }
 
-std::vector<std::string> SearchReport(const std::vector<std::string_view>& lines,
-                                      int32_t columnStart, bool html,
-                                      std::string_view fileName, const RuleTable& table,
-                                      int32_t target, const Collation& collation) {
-  ReportLines report;
-  SearchReport(lines, columnStart, html, fileName, table, target, collation, report);
-  return std::move(report.lines);
-}
-
-void WriteSearchReport(const std::vector<std::string_view>& lines, int32_t columnStart,
-                       bool html, std::string_view fileName, const RuleTable& table,
-                       int32_t target, const Collation& collation, const std::string& path) {
-  ReportFile file(path);
-  SearchReport(lines, columnStart, html, fileName, table, target, collation, file);
-  file.Finish();
-}
-
 }  // namespace tally

@@ -87,15 +87,28 @@ std::vector<TableFile> ListTables(const TableFolders& folders) {
   return tables;
 }
 
-LoadedTable LoadTable(const TableFile& file) {
+namespace {
+
+template <class Load>
+LoadedTable LoadRegularFile(const TableFile& file, Load&& load) {
   LoadedTable loaded{file, std::nullopt, {}};
   try {
     if (!IsRegularFile(file.path)) Fail(kCannotOpenFile, file.path);
-    loaded.table = LoadRuleTable(file.path);
+    loaded.table = load();
   } catch (const Error& e) {
     loaded.error = e.what();
   }
   return loaded;
+}
+
+}  // namespace
+
+LoadedTable LoadTable(const TableFile& file) {
+  return LoadRegularFile(file, [&] { return LoadRuleTable(file.path); });
+}
+
+LoadedTable LoadTable(const TableFile& file, RuleCache& cache) {
+  return LoadRegularFile(file, [&] { return cache.Load(file.path); });
 }
 
 }  // namespace tally

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPrinter;
 
@@ -19,6 +20,14 @@ struct FileDialogRequest {
   QString defaultExt;  // as designed, e.g. "*.txt" or "txt"
   QString fileName;    // proposed; empty for none
   bool noReadOnlyReturn = false;  // a read-only file or folder is not accepted
+};
+
+// One table offered in the tables dialog.
+struct TableChoice {
+  QString name;
+  QString detail;  // the file's path, or why it cannot be read
+  bool readable = true;
+  bool checked = false;
 };
 
 // A modal progress dialog with Cancel, shown for as long as the object lives.
@@ -56,6 +65,9 @@ class Dialogs {
   // On OK the choice is in printer and the answer is true; on cancel printer is as it was.
   virtual bool PrintDialog(QPrinter& printer) = 0;
   virtual bool PrinterSetupDialog(QPrinter& printer) = 0;
+  // The tables dialog: a check box for every readable table, every other one shown with
+  // its error. The check marks after OK, one per table in order; nullopt when cancelled.
+  virtual std::optional<std::vector<bool>> ChooseTables(const std::vector<TableChoice>& tables) = 0;
   // The progress of long work on the interface thread; the work calls Update often.
   virtual std::unique_ptr<ProgressDialog> ShowProgress(const QString& caption,
                                                        const QString& text) = 0;

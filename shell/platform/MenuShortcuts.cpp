@@ -12,8 +12,9 @@ namespace {
 
 class MenuShortcutRouter : public QObject {
  public:
-  MenuShortcutRouter(QMenu* menu, std::function<void()> menuClick, QObject* parent)
-      : QObject(parent), menu_(menu), menuClick_(std::move(menuClick)) {}
+  MenuShortcutRouter(QMenu* menu, std::function<void()> menuClick, QList<QAction*> items,
+                     QObject* parent)
+      : QObject(parent), menu_(menu), menuClick_(std::move(menuClick)), items_(std::move(items)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -36,6 +37,7 @@ class MenuShortcutRouter : public QObject {
     if (!menu_) return nullptr;
     const QKeyCombination pressed(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key()));
     for (QAction* item : menu_->actions()) {
+      if (!items_.isEmpty() && !items_.contains(item)) continue;
       const QKeySequence shortcut = item->shortcut();
       if (shortcut.count() == 1 && shortcut[0] == pressed) return item;
     }
@@ -44,14 +46,20 @@ class MenuShortcutRouter : public QObject {
 
   QPointer<QMenu> menu_;
   std::function<void()> menuClick_;
+  QList<QAction*> items_;  // empty: all of them
 };
 
 }  // namespace
 
 void RouteMenuShortcuts(QMenu* menu, const QList<QWidget*>& watched,
                         std::function<void()> menuClick) {
+  RouteMenuShortcuts(menu, watched, std::move(menuClick), {});
+}
+
+void RouteMenuShortcuts(QMenu* menu, const QList<QWidget*>& watched,
+                        std::function<void()> menuClick, const QList<QAction*>& items) {
   if (watched.isEmpty()) return;
-  auto* router = new MenuShortcutRouter(menu, std::move(menuClick), watched.first());
+  auto* router = new MenuShortcutRouter(menu, std::move(menuClick), items, watched.first());
   for (QWidget* widget : watched) widget->installEventFilter(router);
 }
 

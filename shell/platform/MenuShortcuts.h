@@ -6,6 +6,7 @@
 #include <QList>
 #include <functional>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -14,5 +15,9 @@ namespace tally::platform {
 // The routing lives as long as the first watched widget.
 void RouteMenuShortcuts(QMenu* menu, const QList<QWidget*>& watched,
                         std::function<void()> menuClick);
+// The same for only some of the menu's items: the watched widgets keep every other key
+// (a text field keeps Ctrl+X for itself).
+void RouteMenuShortcuts(QMenu* menu, const QList<QWidget*>& watched,
+                        std::function<void()> menuClick, const QList<QAction*>& items);
 
 }  // namespace tally::platform

@@ -37,6 +37,9 @@ class TPlainEditor : public QPlainTextEdit {
   TextEncoding Encoding() const { return encoding_; }
   void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
 
+  // Room at the left of the text for a margin that another widget draws.
+  void SetLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
+
   bool WordWrap() const;
   // Word wrap on shows the vertical scroll bar only; off shows both.
   void SetWordWrap(bool on);

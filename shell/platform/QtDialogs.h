@@ -14,6 +14,7 @@ class QtDialogs : public Dialogs {
   std::optional<QFont> ChooseFont(const QFont& font) override;
   bool PrintDialog(QPrinter& printer) override;
   bool PrinterSetupDialog(QPrinter& printer) override;
+  std::optional<std::vector<bool>> ChooseTables(const std::vector<TableChoice>& tables) override;
   std::unique_ptr<ProgressDialog> ShowProgress(const QString& caption,
                                                const QString& text) override;
 

@@ -30,8 +30,8 @@ write_default_rules "$work/rules.txt"
 (cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
 app=$!
 
-frame="$(wait_window '^Tallymaker 1\.1$')"
-[ -n "$frame" ] || fail "no window titled 'Tallymaker 1.1'"
+frame="$(wait_window "$(release_caption "$binary")")"
+[ -n "$frame" ] || fail "no window titled '$(release_name "$binary")'"
 xdotool windowactivate --sync "$frame"
 
 open_document "$work/doc.txt"

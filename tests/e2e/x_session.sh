@@ -60,6 +60,19 @@ start_window_manager() {
 
 # Waits up to $2 seconds (default 20) for a top-level window whose title matches the
 # regular expression $1; prints its id, or nothing.
+# The frame window's caption: the release name, given by the build to the tests' environment,
+# or read from the build folder next to the program ($1) for scripts run by hand.
+release_name() {
+  if [ -n "${TALLYMAKER_RELEASE_NAME:-}" ]; then
+    printf '%s' "$TALLYMAKER_RELEASE_NAME"
+  else
+    head -n1 "$(dirname "$1")/../release-name.txt"
+  fi
+}
+
+# The release name as a pattern that matches the whole caption and nothing else.
+release_caption() { printf '^%s$' "$(release_name "$1" | sed 's/[.[\*^$()+?{|]/\\&/g')"; }
+
 wait_window() {
   timeout "${2:-20}" xdotool search --sync --name "$1" 2>/dev/null | head -1 || true
 }

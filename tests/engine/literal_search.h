@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tally/search.h"
+#include "engine_testing.h"
 
 namespace tally {
 class Collation;

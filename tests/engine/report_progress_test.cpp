@@ -7,6 +7,7 @@
 #include "tally/report.h"
 #include "tally/text_lines.h"
 #include "temp_dir.h"
+#include "engine_testing.h"
 
 namespace tally {
 namespace {

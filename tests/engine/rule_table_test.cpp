@@ -8,6 +8,7 @@
 #include "tally/rule_table.h"
 #include "tally/text_value.h"
 #include "temp_dir.h"
+#include "engine_testing.h"
 
 namespace tally {
 namespace {

@@ -17,6 +17,7 @@
 #include "tally/search.h"
 #include "tally/text_value.h"
 #include "tally/word_split.h"
+#include "engine_testing.h"
 
 namespace tally {
 namespace {

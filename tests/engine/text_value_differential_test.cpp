@@ -10,6 +10,7 @@
 #include "tally/rule_matcher.h"
 #include "tally/rule_table.h"
 #include "tally/text_value.h"
+#include "engine_testing.h"
 
 namespace tally {
 namespace {

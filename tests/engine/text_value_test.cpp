@@ -3,6 +3,7 @@
 #include "tally/error.h"
 #include "tally/rule_table.h"
 #include "tally/text_value.h"
+#include "engine_testing.h"
 
 namespace tally {
 namespace {

@@ -10,6 +10,7 @@
 #include "literal_reference.h"
 #include "tally/integer_text.h"
 #include "tally/rule_table.h"
+#include "engine_testing.h"
 
 namespace {
 

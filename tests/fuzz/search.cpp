@@ -20,6 +20,7 @@
 #include "tally/report.h"
 #include "tally/rule_table.h"
 #include "tally/text_lines.h"
+#include "engine_testing.h"
 
 namespace {
 

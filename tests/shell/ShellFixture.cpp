@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#include "platform/DocumentCodec.h"
 #include "tally/rule_table.h"
+#include "tally/text_lines.h"
 
 namespace tally::test {
 
@@ -19,9 +21,12 @@ void WriteBytes(const QString& path, const std::string& bytes) {
 }
 
 ShellFixture::ShellFixture()
-    : previousDir_(QDir::currentPath()), previousConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
+    : previousDir_(QDir::currentPath()),
+      previousConfigHome_(qgetenv("XDG_CONFIG_HOME")),
+      previousDataHome_(qgetenv("XDG_DATA_HOME")) {
   QDir::setCurrent(dir.path());
   qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+  qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
   application = std::make_unique<platform::TApplication>(dialogs);
   application->ExeName = Path(QStringLiteral("tallymaker"));
   application->SetLauncher(launcher);
@@ -34,6 +39,8 @@ ShellFixture::~ShellFixture() {
   QDir::setCurrent(previousDir_);
   if (previousConfigHome_.isNull()) qunsetenv("XDG_CONFIG_HOME");
   else qputenv("XDG_CONFIG_HOME", previousConfigHome_);
+  if (previousDataHome_.isNull()) qunsetenv("XDG_DATA_HOME");
+  else qputenv("XDG_DATA_HOME", previousDataHome_);
   // Folders the tests made read-only must be removable again.
   QDir root(dir.path());
   for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -49,6 +56,12 @@ shell::TFrameForm* ShellFixture::StartFrame() {
   frame = new shell::TFrameForm();
   frame->show();
   return frame;
+}
+
+QString ShellFixture::TablesFolder() const {
+  const QString folder = QDir(dataHome.path()).filePath(QStringLiteral("tallymaker/tables"));
+  QDir().mkpath(folder);
+  return folder;
 }
 
 void ShellFixture::StopFrame() {
@@ -68,6 +81,17 @@ QStringList ShellFixture::Errors() const {
 void ProcessDeletions() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
+}
+
+std::vector<std::string> Lines(const shell::TEditForm& window) {
+  const std::string bytes = window.DocumentBytes();
+  std::vector<std::string> lines;
+  for (std::string_view line : SplitLines(bytes)) lines.emplace_back(line);
+  return lines;
+}
+
+std::string SelectedBytes(const shell::TEditForm& window) {
+  return platform::EncodeDocument(window.Editor->textCursor().selectedText(), window.Encoding());
 }
 
 shell::TEditForm* NewChangedWindow(shell::TFrameForm* frame, const QString& text) {

@@ -1,12 +1,14 @@
 #pragma once
 // A frame window in a temporary folder with scripted dialogs; the settings file and the
 // documents live in that folder, which is also the current directory. XDG_CONFIG_HOME
-// points into a temporary folder of its own, so a test never touches the user's settings.
+// points into a temporary folder of its own, so a test never touches the user's settings;
+// XDG_DATA_HOME as well, so the user's tables folder is the test's.
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MDIEdit.h"
 #include "MDIFrame.h"
@@ -29,6 +31,8 @@ class ShellFixture {
 
   // Writes the default rules file and creates the frame window (reading the settings file).
   shell::TFrameForm* StartFrame();
+  // The user's tables folder, made on first use.
+  QString TablesFolder() const;
   // Destroys the frame window (writing the settings file).
   void StopFrame();
 
@@ -39,6 +43,7 @@ class ShellFixture {
 
   QTemporaryDir dir;
   QTemporaryDir configHome;
+  QTemporaryDir dataHome;
   ScriptedDialogs dialogs;
   // Nothing is started; the launcher records. The system has no printer until a test
   // gives it one.
@@ -49,10 +54,17 @@ class ShellFixture {
  private:
   QString previousDir_;
   QByteArray previousConfigHome_;
+  QByteArray previousDataHome_;
 };
 
 // Lets deferred deletions (closed windows) happen.
 void ProcessDeletions();
+
+// The window's document lines (not display lines, whatever the word wrap) in its
+// encoding, without their breaks.
+std::vector<std::string> Lines(const shell::TEditForm& window);
+// The selected text in the window's encoding, line breaks as CR LF.
+std::string SelectedBytes(const shell::TEditForm& window);
 
 // A document window with the given text typed into it (so it counts as changed).
 shell::TEditForm* NewChangedWindow(shell::TFrameForm* frame, const QString& text);

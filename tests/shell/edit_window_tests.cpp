@@ -76,7 +76,7 @@ class EditWindowTest : public QObject {
     QCOMPARE(w->Editor->textCursor().position(), 0);
     QVERIFY(!w->Editor->textCursor().hasSelection());
     QVERIFY(!w->Editor->Modified());
-    QCOMPARE(w->Lines(), (std::vector<std::string>{"one", "two", "three"}));
+    QCOMPARE(Lines(*w), (std::vector<std::string>{"one", "two", "three"}));
     QCOMPARE(Raw(w->DocumentBytes()), QByteArray("one\r\ntwo\r\nthree"));
   }
 
@@ -87,8 +87,8 @@ class EditWindowTest : public QObject {
     c.setPosition(1);
     c.setPosition(7, QTextCursor::KeepAnchor);
     w->Editor->setTextCursor(c);
-    QCOMPARE(Raw(w->SelectedBytes()), QByteArray("b\xa0\0c\r\nd", 7));
-    QCOMPARE(w->Lines(), (std::vector<std::string>{std::string("ab\xa0\0c", 5), "d\xe9"}));
+    QCOMPARE(Raw(SelectedBytes(*w)), QByteArray("b\xa0\0c\r\nd", 7));
+    QCOMPARE(Lines(*w), (std::vector<std::string>{std::string("ab\xa0\0c", 5), "d\xe9"}));
   }
 
   void openMissingFileKeepsWindowAndName() {

@@ -383,10 +383,10 @@ class EditingToolsTest : public QObject {
     TEditForm* w = Window();
     f->dialogs.AnswerInput(QStringLiteral("4"));
     w->IgnoreColumns1->trigger();
-    QCOMPARE(shell::ColumnStart, 5);
+    QCOMPARE(f->frame->ColumnStart, 5);
     f->dialogs.AnswerInput(std::nullopt);
     w->IgnoreColumns1->trigger();
-    QCOMPARE(shell::ColumnStart, 0);
+    QCOMPARE(f->frame->ColumnStart, 0);
     QCOMPARE(f->dialogs.AskedOf(ScriptedDialogs::Kind::Input).back().value, QStringLiteral("9"));
   }
 

@@ -8,6 +8,7 @@
 #include "ShellFixture.h"
 #include "SuiteMain.h"
 #include "platform/SettingsFile.h"
+#include "tally/version.h"
 
 using namespace tally;
 using namespace tally::test;
@@ -53,10 +54,10 @@ class FrameWindowTest : public QObject {
   void startsWithNoDocumentWindow() {
     TFrameForm* frame = f->StartFrame();
     QCOMPARE(shell::FrameForm, frame);
-    QCOMPARE(frame->windowTitle(), QStringLiteral("Tallymaker 1.1"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral(TALLYMAKER_RELEASE_NAME));
     QCOMPARE(Application().Title, QStringLiteral("Tallymaker 1.0"));
     QVERIFY(frame->ClientArea->subWindowList().isEmpty());
-    QCOMPARE(shell::ColumnStart, 0);
+    QCOMPARE(frame->ColumnStart, 0);
     QCOMPARE(frame->windowIcon().availableSizes(),
              (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {256, 256}}));
     for (int size : {16, 32, 48, 256})
@@ -354,9 +355,13 @@ class FrameWindowTest : public QObject {
                                            "N2:-", "Exit1:E&xit"}));
     QCOMPARE(items(w->Edit1), QStringList({"Cut1:Cu&t[Ctrl+X]", "Copy1:&Copy[Ctrl+C]", "Paste1:&Paste[Ctrl+V]",
                                            "Delete1:De&lete[Ctrl+D]", "N3:-", "Selectall1:Select &all[Ctrl+A]",
-                                           "N1:-", "Sortselection1:&Sort selection"}));
+                                           "N1:-", "Sortselection1:&Sort selection", "N6:-",
+                                           "Find1:&Find...[Ctrl+F]", "Replace1:R&eplace...[Ctrl+H]",
+                                           "Findnext1:Find &next[F3]",
+                                           "Findprevious1:Find pre&vious[Shift+F3]"}));
     QCOMPARE(items(w->Character1), QStringList({"Wordwrap1:&Word wrap", "N5:-", "Font1:&Font...",
-                                                "HTMLoutput1:HTML output", "IgnoreColumns1:Ignore Columns..."}));
+                                                "HTMLoutput1:HTML output", "IgnoreColumns1:Ignore Columns...",
+                                                "Tables1:&Tables...", "Linevalues1:Line &values"}));
     QCOMPARE(items(w->Enumeration1), QStringList({"Rules1:&Rules[Ctrl+R]", "Calculate1:&Calculate[Ctrl+E]",
                                                   "Calculator1:C&alculator"}));
     QCOMPARE(items(w->Analysis1), QStringList({"Searchforresult1:&Search for numeric"}));
@@ -378,11 +383,12 @@ class FrameWindowTest : public QObject {
     QStringList entries;
     for (QAction* a : frame->Window1->actions())
       entries << (a->isSeparator() ? "-" : a->text()) + (a->isChecked() ? "*" : "");
-    QCOMPARE(entries, QStringList({"&Tile", "&Cascade", "&Arrange icons", "-", "&1 Untitled", "&2 b&&c.txt*"}));
-    frame->Window1->actions().value(4)->trigger();
+    QCOMPARE(entries, QStringList({"&Tile", "&Cascade", "&Arrange icons", "&Values", "-", "&1 Untitled",
+                                   "&2 b&&c.txt*"}));
+    frame->Window1->actions().value(5)->trigger();
     QCOMPARE(frame->ClientArea->activeSubWindow(), first);
     emit frame->Window1->aboutToShow();
-    QCOMPARE(frame->Window1->actions().size(), 6);
+    QCOMPARE(frame->Window1->actions().size(), 7);
   }
 
   void arrangementCommands() {
@@ -415,7 +421,7 @@ class FrameWindowTest : public QObject {
     const auto shown = f->dialogs.AskedOf(ScriptedDialogs::Kind::Message);
     QCOMPARE(static_cast<int>(shown.size()), 1);
     QCOMPARE(shown[0].caption, QStringLiteral("Tallymaker 1.0"));
-    QVERIFY(shown[0].text.startsWith(QStringLiteral("Tallymaker 1.1\n")));
+    QVERIFY(shown[0].text.startsWith(QStringLiteral(TALLYMAKER_RELEASE_NAME "\n")));
   }
 
   void askIgnoreColumns_data() {
@@ -434,15 +440,15 @@ class FrameWindowTest : public QObject {
     QFETCH(QString, entry);
     QFETCH(int, columnStart);
     TFrameForm* frame = f->StartFrame();
-    shell::ColumnStart = 77;
+    frame->ColumnStart = 77;
     f->dialogs.AnswerInput(entry == "<cancel>" ? std::nullopt : std::optional<QString>(entry));
     frame->AskIgnoreColumns();
-    QCOMPARE(shell::ColumnStart, columnStart);
+    QCOMPARE(frame->ColumnStart, columnStart);
     const auto asked = f->dialogs.AskedOf(ScriptedDialogs::Kind::Input);
     QCOMPARE(asked[0].caption, QStringLiteral("Ignore"));
     QCOMPARE(asked[0].text, QStringLiteral("Columns"));
     QCOMPARE(asked[0].value, QStringLiteral("9"));
-    shell::ColumnStart = 0;
+    frame->ColumnStart = 0;
   }
 };
 

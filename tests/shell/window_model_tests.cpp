@@ -29,6 +29,7 @@
 #include "tally/report.h"
 #include "tally/rule_table.h"
 #include "tally/text_lines.h"
+#include "engine_testing.h"
 
 using namespace tally;
 using namespace tally::test;
@@ -472,7 +473,7 @@ class Session {
     Expectation e;
     const std::string fileName = platform::EncodeDocument(d.window->FileName, d.window->Encoding());
     PlanReport(d, e, [&](const std::vector<std::string_view>& lines, const RuleTable& table) {
-      return CalculateReport(lines, shell::ColumnStart, false, fileName, table);
+      return CalculateReport(lines, f_.frame->ColumnStart, false, fileName, table);
     });
     Perform(e, [&] { d.window->Calculate1->trigger(); });
   }
@@ -493,7 +494,7 @@ class Session {
     const std::string fileName = platform::EncodeDocument(d.window->FileName, d.window->Encoding());
     const Collation collation(d.window->Encoding());
     PlanReport(d, e, [&](const std::vector<std::string_view>& lines, const RuleTable& table) {
-      return SearchReport(lines, shell::ColumnStart, false, fileName, table,
+      return SearchReport(lines, f_.frame->ColumnStart, false, fileName, table,
                           ParseIntegerOr(target.toStdString(), 0), collation);
     });
     Perform(e, [&] { d.window->Searchforresult1->trigger(); });

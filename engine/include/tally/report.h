@@ -49,13 +49,6 @@ class ReportSink {
   virtual void Add(std::string_view line) = 0;
 };
 
-// Keeps the lines.
-class ReportLines final : public ReportSink {
- public:
-  void Add(std::string_view line) override { lines.emplace_back(line); }
-  std::vector<std::string> lines;
-};
-
 // Writes the lines as "results.txt" holds them, each followed by CR LF, through a
 // FileWriter: a replaced file changes only at Finish, whole.
 class ReportFile final : public ReportSink {
@@ -91,9 +84,6 @@ class ReportCancelled : public std::exception {
 void CalculateReport(const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
                      std::string_view fileName, const RuleTable& table, ReportSink& sink,
                      ReportProgress* progress = nullptr);
-std::vector<std::string> CalculateReport(const std::vector<std::string_view>& lines,
-                                         int32_t columnStart, bool html,
-                                         std::string_view fileName, const RuleTable& table);
 
 // Every run of consecutive words whose values add up to target, each text listed once;
 // the collation decides which listed texts count as the same. Besides the document it
@@ -103,26 +93,6 @@ void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStar
                   std::string_view fileName, const RuleTable& table, int32_t target,
                   const Collation& collation, ReportSink& sink,
                   ReportProgress* progress = nullptr, const RunLimits& limits = {});
-std::vector<std::string> SearchReport(const std::vector<std::string_view>& lines,
-                                      int32_t columnStart, bool html,
-                                      std::string_view fileName, const RuleTable& table,
-                                      int32_t target, const Collation& collation);
 
-// The reports written straight to the file as they are made (see ReportFile): a failure,
-// in the report or in the writing, leaves the old file whole.
-void WriteCalculateReport(const std::vector<std::string_view>& lines, int32_t columnStart,
-                          bool html, std::string_view fileName, const RuleTable& table,
-                          const std::string& path = kResultsFileName);
-void WriteSearchReport(const std::vector<std::string_view>& lines, int32_t columnStart,
-                       bool html, std::string_view fileName, const RuleTable& table,
-                       int32_t target, const Collation& collation,
-                       const std::string& path = kResultsFileName);
-
-// The report as "results.txt" holds it: every line followed by CR LF.
-std::string ReportBytes(const std::vector<std::string>& report);
-
-// Creates or replaces the file; fails with "Cannot create file %s".
-void WriteReport(const std::vector<std::string>& report,
-                 const std::string& path = kResultsFileName);
 
 }  // namespace tally

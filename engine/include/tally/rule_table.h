@@ -39,9 +39,7 @@ class RuleTable {
 // The rules file's lines: the text ends at its first NUL byte, then is cut into lines.
 std::vector<std::string_view> SplitRuleLines(std::string_view fileBytes);
 
-// Orders, splits and lower-cases the lines of a rules file's bytes.
-RuleTable BuildRuleTable(std::string_view fileBytes);
-// The same, keeping the bytes given instead of a copy.
+// Orders, splits and lower-cases the lines of a rules file's bytes, which it keeps.
 RuleTable BuildRuleTableFromBytes(std::string fileBytes);
 
 // Reads and builds the table; fails with "Cannot open file %s" when it cannot be read.

@@ -71,6 +71,11 @@ std::vector<TargetRun> FindTargetsRuns(const std::vector<int32_t>& values,
                                        const std::vector<int32_t>& targets,
                                        const RunLimits& limits);
 
+// The same runs ordered by first word. The walk that records a run starting at a word is
+// the walk from that word, so no two runs share a first word.
+std::vector<WordRun> FindTargetRunsByStart(const std::vector<int32_t>& values, int32_t target,
+                                           RunFinder finder);
+
 namespace detail {
 // FindTargetRuns with 64-bit word indices throughout, as lists of 2^32 words or more
 // need; callable on any list, so that the wide form can be checked on short ones.

@@ -67,5 +67,8 @@ struct LoadedTable {
 // "Cannot open file %s", as does a file that cannot be read. The failure is kept, not
 // thrown; running out of memory still throws.
 LoadedTable LoadTable(const TableFile& file);
+// The same through a cache, which reads the file at every call but compiles a table again
+// only when the file's bytes changed: for views that value the table at every keystroke.
+LoadedTable LoadTable(const TableFile& file, RuleCache& cache);
 
 }  // namespace tally

@@ -2,14 +2,11 @@
 // The program's name and version as the user reads them.
 #include <string_view>
 
-// The release number comes from the build: the project's version, which the man page
-// carries too.
-#ifndef TALLYMAKER_VERSION
-#error "TALLYMAKER_VERSION is defined by the build"
+// The release comes from the build: the project's name and version, which the man page
+// carries too. It is the frame window's caption, the About box, the reports' closing lines.
+#if !defined(TALLYMAKER_VERSION) || !defined(TALLYMAKER_RELEASE_NAME)
+#error "TALLYMAKER_VERSION and TALLYMAKER_RELEASE_NAME are defined by the build"
 #endif
-
-// The release: the frame window's caption, the About box, the reports' closing lines.
-#define TALLYMAKER_RELEASE_NAME "Tallymaker " TALLYMAKER_VERSION
 
 namespace tally {
 

@@ -24,6 +24,7 @@ std::vector<ScriptedDialogs::Question> ScriptedDialogs::AskedOf(Kind kind) const
 void ScriptedDialogs::Reset() {
   answers_.clear();
   asked_.clear();
+  tablesOffered_.clear();
   progressUpdates_ = 0;
 }
 
@@ -46,6 +47,12 @@ std::optional<QString> ScriptedDialogs::InputBox(const QString& caption, const Q
 
 std::optional<QString> ScriptedDialogs::ExecuteFileDialog(const FileDialogRequest& request) {
   return Take<FileAnswer>({Kind::File, {}, request.fileName, {}, request, {}}).path;
+}
+
+std::optional<std::vector<bool>> ScriptedDialogs::ChooseTables(
+    const std::vector<TableChoice>& tables) {
+  tablesOffered_.push_back(tables);
+  return Take<TablesAnswer>({Kind::Tables, QStringLiteral("Tables"), {}, {}, {}, {}}).checked;
 }
 
 std::optional<QFont> ScriptedDialogs::ChooseFont(const QFont& font) {

@@ -15,7 +15,7 @@ namespace tally::platform {
 
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { Message, Error, Confirm, Input, File, Font, Print, PrinterSetup, Progress };
+  enum class Kind { Message, Error, Confirm, Input, File, Font, Print, PrinterSetup, Progress, Tables };
 
   struct Question {
     Kind kind;
@@ -42,6 +42,12 @@ class ScriptedDialogs : public Dialogs {
     answers_.emplace_back(SetupAnswer{std::move(choice)});
   }
 
+  void AnswerTables(std::optional<std::vector<bool>> checked) {
+    answers_.emplace_back(TablesAnswer{std::move(checked)});
+  }
+  // The tables each tables dialog offered, in the order asked.
+  const std::vector<std::vector<TableChoice>>& TablesOffered() const { return tablesOffered_; }
+
   // Cancel in the next progress dialog once it has taken that many updates (0: at its
   // first). Whether a progress dialog shows depends on how long the work runs, so one
   // with no such answer next in line takes none and is never cancelled.
@@ -67,6 +73,7 @@ class ScriptedDialogs : public Dialogs {
   bool PrinterSetupDialog(QPrinter& printer) override;
   std::unique_ptr<ProgressDialog> ShowProgress(const QString& caption,
                                                const QString& text) override;
+  std::optional<std::vector<bool>> ChooseTables(const std::vector<TableChoice>& tables) override;
 
  protected:
   std::optional<QString> ExecuteFileDialog(const FileDialogRequest& request) override;
@@ -90,8 +97,11 @@ class ScriptedDialogs : public Dialogs {
   struct ProgressAnswer {
     std::size_t cancelAfterUpdates;
   };
+  struct TablesAnswer {
+    std::optional<std::vector<bool>> checked;
+  };
   using Answer = std::variant<ConfirmAnswer, InputAnswer, FileAnswer, FontAnswer, PrintAnswer,
-                              SetupAnswer, ProgressAnswer>;
+                              SetupAnswer, ProgressAnswer, TablesAnswer>;
   class Progress;
 
   template <class T>
@@ -99,6 +109,7 @@ class ScriptedDialogs : public Dialogs {
 
   std::deque<Answer> answers_;
   std::vector<Question> asked_;
+  std::vector<std::vector<TableChoice>> tablesOffered_;
   std::size_t progressUpdates_ = 0;
   int openProgress_ = 0;
 };

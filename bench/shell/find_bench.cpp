@@ -1,0 +1,185 @@
+// Finding in a 9 MB document in a real window (offscreen), with the default rules: a value
+// search from Enter to every run found and the first one selected, with the longest time
+// the interface thread was kept from its events; a text search for a common word; and a
+// key typed while a value search runs.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "FindBar.h"
+#include "MDIEdit.h"
+#include "MDIFrame.h"
+#include "bench_data.h"
+#include "platform/Application.h"
+#include "platform/ScriptedDialogs.h"
+#include "tally/rule_table.h"
+
+namespace {
+
+using tally::shell::TEditForm;
+using tally::shell::TFrameForm;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kDocumentBytes = 9'000'000;
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void WriteFile(const QString& path, std::string_view bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    qFatal("cannot write %s", qPrintable(path));
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+struct Shell {
+  QTemporaryDir dir;
+  tally::platform::ScriptedDialogs dialogs;
+  tally::platform::TApplication application{dialogs};
+  TFrameForm* frame = nullptr;
+  TEditForm* document = nullptr;
+  QLineEdit* field = nullptr;
+
+  Shell() {
+    QDir::setCurrent(dir.path());
+    application.ExeName = dir.filePath(QStringLiteral("tallymaker"));
+    WriteFile(QStringLiteral("rules.txt"), tally::DefaultRulesText());
+    const QString path = dir.filePath(QStringLiteral("english.txt"));
+    WriteFile(path, tally::bench::EnglishLikeText(kDocumentBytes));
+    frame = new TFrameForm();
+    frame->resize(1024, 768);
+    frame->show();
+    dialogs.AnswerFile(path);
+    frame->Open1->trigger();
+    document = frame->DocumentWindows().value(0);
+    document->Find1->trigger();
+    field = document->FindBar1->findChild<QLineEdit*>(QStringLiteral("FindText"));
+    QCoreApplication::processEvents();
+  }
+  ~Shell() { delete frame; }
+
+  // An empty bar, the caret at the start, nothing searching.
+  void Reset() {
+    field->clear();
+    QTextCursor c(document->Editor->document());
+    document->Editor->setTextCursor(c);
+    WaitIdle();
+  }
+
+  // Runs the event loop until the bar has its matches, without polling (the search has
+  // the processor). A timer ticking every millisecond measures the longest time the
+  // interface thread was kept from its events, into blockedMs.
+  void WaitIdle(double* blockedMs = nullptr) {
+    if (!document->FindBar1->Searching()) return;
+    QEventLoop loop;
+    QObject::connect(document->FindBar1, &tally::shell::FindBar::MatchesReady, &loop, [&] {
+      if (!document->FindBar1->Searching()) loop.quit();
+    });
+    QTimer tick;
+    tick.setInterval(1);
+    auto last = Clock::now();
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+      if (blockedMs) *blockedMs = std::max(*blockedMs, MsSince(last));
+      last = Clock::now();
+    });
+    tick.start();
+    loop.exec();
+    // The turn that delivered the matches and selected the first run.
+    if (blockedMs) *blockedMs = std::max(*blockedMs, MsSince(last));
+  }
+
+  void PressEnter() {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &press);
+  }
+};
+
+Shell* shell = nullptr;
+
+void BM_FindValueAll(benchmark::State& state) {
+  TEditForm* w = shell->document;
+  double worstBlockedMs = 0;
+  double startMs = 0;
+  std::size_t runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    shell->Reset();
+    state.ResumeTiming();
+    auto step = Clock::now();
+    shell->field->setText(QStringLiteral("=64"));
+    shell->PressEnter();
+    double blockedMs = MsSince(step);
+    startMs = std::max(startMs, blockedMs);
+    shell->WaitIdle(&blockedMs);
+    state.PauseTiming();
+    worstBlockedMs = std::max(worstBlockedMs, blockedMs);
+    runs = w->FindBar1->Matches().size();
+    if (runs == 0 || !w->Editor->textCursor().hasSelection())
+      state.SkipWithError("no run selected");
+    state.ResumeTiming();
+  }
+  state.counters["runs"] = static_cast<double>(runs);
+  state.counters["max_blocked_ms"] = worstBlockedMs;
+  state.counters["start_ms"] = startMs;
+}
+BENCHMARK(BM_FindValueAll)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_FindTextAll(benchmark::State& state) {
+  TEditForm* w = shell->document;
+  std::size_t matches = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    shell->Reset();
+    state.ResumeTiming();
+    shell->field->setText(QStringLiteral("the"));
+    shell->WaitIdle();
+    matches = w->FindBar1->Matches().size();
+  }
+  if (matches == 0) state.SkipWithError("nothing found");
+  state.counters["matches"] = static_cast<double>(matches);
+}
+BENCHMARK(BM_FindTextAll)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_TypeWhileFinding(benchmark::State& state) {
+  TEditForm* w = shell->document;
+  for (auto _ : state) {
+    state.PauseTiming();
+    shell->Reset();
+    shell->field->setText(QStringLiteral("=64"));
+    if (!w->FindBar1->Searching()) state.SkipWithError("no search running");
+    state.ResumeTiming();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(w->Editor, &press);
+    state.PauseTiming();
+    if (!w->FindBar1->Searching()) state.SkipWithError("the search stopped");
+    w->Editor->undo();
+    shell->WaitIdle();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TypeWhileFinding)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Shell s;
+  shell = &s;
+  benchmark::RunSpecifiedBenchmarks();
+  shell = nullptr;
+  benchmark::Shutdown();
+  return 0;
+}

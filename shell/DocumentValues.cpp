@@ -1,0 +1,206 @@
+#include "DocumentValues.h"
+
+#include <QTextBlock>
+#include <algorithm>
+
+#include "TextMeasures.h"
+#include "platform/DocumentCodec.h"
+#include "tally/integer_text.h"
+#include "tally/text_value.h"
+
+namespace tally::shell {
+
+DocumentValues::DocumentValues(QTextDocument* text)
+    : text_(text), lineCount_(static_cast<std::size_t>(text->blockCount())) {
+  connect(text, &QTextDocument::contentsChange, this, &DocumentValues::FollowChange);
+}
+
+void DocumentValues::SetEncoding(TextEncoding encoding) {
+  if (encoding == encoding_) return;
+  encoding_ = encoding;
+  for (auto& slot : slots_) slot->index.InvalidateAll();
+}
+
+DocumentValues::Slot& DocumentValues::Fitted(Slot& slot) {
+  const auto count = static_cast<std::size_t>(text_->blockCount());
+  if (slot.index.LineCount() != count) slot.index.Reset(count);
+  return slot;
+}
+
+DocumentValues::Slot& DocumentValues::SlotFor(const NamedTable& table) {
+  auto it = std::find_if(slots_.begin(), slots_.end(),
+                         [&](const auto& slot) { return slot->name == table.name; });
+  if (it == slots_.end()) {
+    slots_.push_back(std::make_unique<Slot>(Slot{table.name, table.table, {}}));
+    return Fitted(*slots_.back());
+  }
+  Slot& slot = **it;
+  // A rules file that changed on disk compiles to another matcher.
+  if (&table.table.Matcher() != &slot.table.Matcher()) {
+    slot.table = table.table;
+    slot.index.InvalidateAll();
+  }
+  return Fitted(slot);
+}
+
+DocumentValues::Slot& DocumentValues::WordSlot() {
+  auto it = std::find_if(slots_.begin(), slots_.end(),
+                         [&](const auto& slot) { return slot->name.empty(); });
+  if (it != slots_.end()) return Fitted(**it);
+  slots_.push_back(std::make_unique<Slot>(Slot{{}, RuleTable(), {}}));
+  return Fitted(*slots_.back());
+}
+
+void DocumentValues::KeepOnly(const std::vector<std::string>& names) {
+  std::erase_if(slots_, [&](const auto& slot) {
+    return !slot->name.empty() && std::find(names.begin(), names.end(), slot->name) == names.end();
+  });
+}
+
+std::size_t DocumentValues::MemoryBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& slot : slots_) bytes += slot->index.MemoryBytes();
+  return bytes;
+}
+
+void DocumentValues::FollowChange(int position, int, int added) {
+  // The changed text now lies in the blocks from the one at `position` to the one at its
+  // end; before the change it took as many blocks less the blocks gained.
+  const auto count = static_cast<std::size_t>(text_->blockCount());
+  const std::size_t before = lineCount_;
+  lineCount_ = count;
+  QTextBlock firstBlock = text_->findBlock(position);
+  QTextBlock lastBlock = text_->findBlock(position + added);
+  if (!lastBlock.isValid()) lastBlock = text_->lastBlock();
+  const auto first = static_cast<std::size_t>(firstBlock.blockNumber());
+  const auto span = static_cast<std::size_t>(lastBlock.blockNumber()) - first + 1;
+  const bool followable = firstBlock.isValid() && span + before > count &&
+                          first + span + before - count <= before;
+  for (auto& slot : slots_) {
+    if (!followable || slot->index.LineCount() != before) {
+      slot->index.Reset(count);
+    } else {
+      slot->index.Splice(first, span + before - count, span);
+    }
+  }
+}
+
+int32_t DocumentValues::PieceValue(const Slot& slot, QStringView text) {
+  if (slot.name.empty()) return CountWords(text);
+  platform::EncodeDocumentInto(text, encoding_, bytes_);
+  return TextValue(bytes_, slot.table);
+}
+
+void DocumentValues::FillStale(Slot& slot, std::size_t first, std::size_t last) {
+  // A line's text costs a walk through the document's tree and a copy of its own; for
+  // many lines one copy of the whole text is cheaper.
+  const std::size_t stale = slot.index.StaleCount(first, last);
+  if (stale == 0) return;
+  if (stale < kManyLines) {
+    FillStaleByBlocks(slot, first, last);
+  } else {
+    FillStaleFromRawText(slot, first, last);
+  }
+}
+
+void DocumentValues::FillStaleByBlocks(Slot& slot, std::size_t first, std::size_t last) {
+  LineValueIndex& index = slot.index;
+  std::size_t line = index.NextStale(first);
+  if (line >= last) return;
+  QTextBlock block = text_->findBlockByNumber(static_cast<int>(line));
+  while (line < last) {
+    index.Set(line, PieceValue(slot, block.text()));
+    const std::size_t next = line + 1;
+    if (next < last && index.IsStale(next)) {
+      block = block.next();
+      line = next;
+      continue;
+    }
+    line = index.NextStale(next);
+    if (line >= last) break;
+    block = text_->findBlockByNumber(static_cast<int>(line));
+  }
+}
+
+void DocumentValues::FillStaleFromRawText(Slot& slot, std::size_t first, std::size_t last) {
+  // Blocks are separated by U+2029 in the raw text, and hold none themselves.
+  LineValueIndex& index = slot.index;
+  const QString raw = text_->toRawText();
+  const QStringView text(raw);
+  qsizetype at = text_->findBlockByNumber(static_cast<int>(first)).position();
+  index.ExpectManyChanges();
+  for (std::size_t line = first; line < last; ++line) {
+    qsizetype end = text.indexOf(QChar::ParagraphSeparator, at);
+    if (end < 0) end = text.size();
+    if (index.IsStale(line)) index.Set(line, PieceValue(slot, text.mid(at, end - at)));
+    at = end + 1;
+  }
+}
+
+int32_t DocumentValues::RangeValue(const NamedTable& table, int start, int end) {
+  if (start >= end) return 0;
+  return RangeOf(SlotFor(table), start, end);
+}
+
+int DocumentValues::RangeWords(int start, int end) {
+  if (start >= end) return 0;
+  return RangeOf(WordSlot(), start, end);
+}
+
+int32_t DocumentValues::RangeOf(Slot& slot, int start, int end) {
+  const QTextBlock firstBlock = text_->findBlock(start);
+  const QTextBlock lastBlock = text_->findBlock(end);
+  const QString firstText = firstBlock.text();
+  const int from = start - firstBlock.position();
+  if (firstBlock == lastBlock)
+    return PieceValue(slot, QStringView(firstText).mid(from, end - start));
+
+  int32_t value = PieceValue(slot, QStringView(firstText).mid(from));
+  const auto middleFirst = static_cast<std::size_t>(firstBlock.blockNumber()) + 1;
+  const auto middleLast = static_cast<std::size_t>(lastBlock.blockNumber());
+  FillStale(slot, middleFirst, middleLast);
+  value = WrapAdd(value, slot.index.Sum(middleFirst, middleLast));
+  // Past the end of the text, findBlock gives no block: the range ends with the last line.
+  if (!lastBlock.isValid()) return value;
+  const QString lastText = lastBlock.text();
+  return WrapAdd(value, PieceValue(slot, QStringView(lastText).left(end - lastBlock.position())));
+}
+
+int32_t DocumentValues::LineValue(const NamedTable& table, int line) {
+  Slot& slot = SlotFor(table);
+  const auto at = static_cast<std::size_t>(line);
+  if (at >= slot.index.LineCount()) return 0;
+  FillStale(slot, at, at + 1);
+  return slot.index.Sum(at, at + 1);
+}
+
+int32_t DocumentValues::Total(const NamedTable& table) {
+  Slot& slot = SlotFor(table);
+  const std::size_t count = slot.index.LineCount();
+  FillStale(slot, 0, count);
+  // Between lines the file holds CR LF, which no key can match.
+  return slot.index.Sum(0, count);
+}
+
+std::size_t DocumentValues::StaleLines(const NamedTable& table, std::size_t first,
+                                       std::size_t last) {
+  Slot& slot = SlotFor(table);
+  last = std::min(last, slot.index.LineCount());
+  return first < last ? slot.index.StaleCount(first, last) : 0;
+}
+
+}  // namespace tally::shell
+
+namespace tally::shell {
+
+std::size_t DocumentValues::FillSome(const NamedTable& table, std::size_t maxLines) {
+  Slot& slot = SlotFor(table);
+  const std::size_t count = slot.index.LineCount();
+  const std::size_t first = slot.index.NextStale(0);
+  if (first >= count) return 0;
+  // Line by line: a copy of the whole text would cost more than this share of it.
+  FillStaleByBlocks(slot, first, std::min(count, first + maxLines));
+  return slot.index.StaleCount(0, count);
+}
+
+}  // namespace tally::shell

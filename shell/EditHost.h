@@ -1,0 +1,42 @@
+#pragma once
+// What a document window asks of the frame window that holds it. The document window
+// knows the frame only through this, so the frame alone includes the window's header.
+#include <QFont>
+#include <cstdint>
+
+class QMdiArea;
+class QObject;
+
+namespace tally::shell {
+
+class EditHost {
+ public:
+  virtual ~EditHost() = default;
+
+  virtual void New1Click(QObject* Sender) = 0;
+  virtual void Open1Click(QObject* Sender) = 0;
+  virtual void Exit1Click(QObject* Sender) = 0;
+  // Asks for the number of leading columns to skip.
+  virtual void AskIgnoreColumns() = 0;
+  // Below 1 the enumeration reads whole lines; otherwise each line from this 1-based column.
+  virtual int32_t ReportColumnStart() const = 0;
+  // The current font; only its name is kept between runs.
+  virtual QFont& CurrentFont() = 0;
+  // Where document windows live.
+  virtual QMdiArea* DocumentArea() = 0;
+  // Lets the user choose the tables shown beside "rules.txt".
+  virtual void AskTables() = 0;
+  // Whether the document windows show the line-values margin; the choice is kept.
+  virtual bool LineValuesShown() const = 0;
+  virtual void ShowLineValues(bool on) = 0;
+};
+
+// The font the windows are designed with, before the settings file names its family: the
+// frame's Font at start, and each new document window's editor font but for the family.
+QFont DesignedFont();
+
+// The one frame window, from its creation until shutdown; nullptr before and after.
+EditHost* Host();
+void SetHost(EditHost* host);
+
+}  // namespace tally::shell

@@ -1,0 +1,135 @@
+#include "FindCommands.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "EditHost.h"
+#include "FindBar.h"
+#include "FindModel.h"
+#include "MDIEdit.h"
+#include "MDIFrame.h"
+#include "SelectionValue.h"
+#include "platform/Application.h"
+#include "platform/DocumentCodec.h"
+#include "tally/integer_text.h"
+#include "tally/run_positions.h"
+#include "tally/text_lines.h"
+
+namespace tally::shell {
+
+FindBar* AttachFindBar(TEditForm& window, QVBoxLayout* body) {
+  FindContext context;
+  TEditForm* form = &window;
+  context.ruleTable = [form] { return form->CheckedRules(); };
+  context.columnStart = [] { return Host()->ReportColumnStart(); };
+  context.encoding = [form] { return form->Encoding(); };
+  context.selectionValue = [form]() -> std::optional<int32_t> {
+    if (!form->Editor->textCursor().hasSelection()) return std::nullopt;
+    std::optional<RuleTable> table = form->CheckedRules();
+    if (!table) return std::nullopt;
+    return form->SelectionValue().Value(NamedTable{kPrimaryTableName, std::move(*table)});
+  };
+  context.settingsPath = [] { return FrameForm->SettingsPath(); };
+  auto* bar = new FindBar(window.Editor, std::move(context), body->parentWidget());
+  body->addWidget(bar);
+  return bar;
+}
+
+std::vector<std::string> ResultLineWords(std::string_view line, int32_t target) {
+  constexpr std::string_view kOpen = "<P>", kClose = "</P>";
+  if (line.starts_with(kOpen) && line.ends_with(kClose))
+    line = line.substr(kOpen.size(), line.size() - kOpen.size() - kClose.size());
+  const std::string suffix = " = " + DecimalText(target);
+  if (!line.ends_with(suffix)) return {};
+  line.remove_suffix(suffix.size());
+  std::vector<std::string> words;
+  while (!line.empty()) {
+    const std::size_t space = line.find(' ');
+    if (space != 0) words.emplace_back(line.substr(0, space));
+    if (space == std::string_view::npos) break;
+    line.remove_prefix(space + 1);
+  }
+  return words;
+}
+
+bool SelectRunWithWords(TEditForm& window, int32_t target, const std::vector<std::string>& words) {
+  if (words.empty()) return false;
+  const std::optional<RuleTable> table = window.CheckedRules();
+  if (!table) return false;
+  const std::string bytes = window.DocumentBytes();
+  const std::vector<std::string_view> lines = SplitLines(bytes);
+  const int32_t columnStart = Host()->ReportColumnStart();
+  const DocumentWords document = ReadDocumentWords(lines, columnStart);
+  for (const RunPosition& run : FindRunPositions(lines, columnStart, *table, {target})) {
+    if (run.Words() != words.size()) continue;
+    if (!std::equal(words.begin(), words.end(), document.words.begin() + run.firstWord)) continue;
+    const std::vector<int> at = EditorPositions(bytes, window.Encoding(), {run.begin, run.end});
+    QTextCursor cursor = window.Editor->textCursor();
+    cursor.setPosition(at[0]);
+    cursor.setPosition(at[1], QTextCursor::KeepAnchor);
+    window.Editor->setTextCursor(cursor);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+class ResultLink : public QObject {
+ public:
+  ResultLink(TEditForm& result, TEditForm& source, int32_t target)
+      : QObject(&result), result_(&result), source_(&source), target_(target) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    const bool enter = event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter) &&
+                       static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+    if ((!doubleClick && !enter) || !source_ || !result_)
+      return QObject::eventFilter(watched, event);
+    // A double-click reaches the viewport before the caret moves to the line clicked.
+    const QTextBlock block =
+        doubleClick
+            ? result_->Editor
+                  ->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
+                  .block()
+            : result_->Editor->textCursor().block();
+    bool jumped = false;
+    platform::Application().Guard([&] { jumped = Jump(block.text()); });
+    // Enter stays an ordinary key where a line lists nothing to go to.
+    return enter && jumped;
+  }
+
+ private:
+  bool Jump(const QString& line) {
+    const std::vector<std::string> words =
+        ResultLineWords(platform::EncodeDocument(line, result_->Encoding()), target_);
+    if (words.empty()) return false;
+    if (!SelectRunWithWords(*source_, target_, words)) return false;
+    Host()->DocumentArea()->setActiveSubWindow(source_);
+    source_->Editor->setFocus();
+    return true;
+  }
+
+  QPointer<TEditForm> result_;
+  QPointer<TEditForm> source_;
+  int32_t target_;
+};
+
+}  // namespace
+
+void LinkSearchResult(TEditForm& result, TEditForm& source, int32_t target) {
+  auto* link = new ResultLink(result, source, target);
+  result.Editor->installEventFilter(link);
+  result.Editor->viewport()->installEventFilter(link);
+}
+
+}  // namespace tally::shell

@@ -1,0 +1,31 @@
+#pragma once
+// The document window's side of finding: its find bar, and the way back from a Search
+// result window to the runs in its source window.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QVBoxLayout;
+
+namespace tally::shell {
+
+class FindBar;
+class TEditForm;
+
+// A find bar for window, added at the bottom of body (below the editor), asking window
+// for the rule table (with the missing-rules check), Ignore Columns and the encoding.
+FindBar* AttachFindBar(TEditForm& window, QVBoxLayout* body);
+
+// Double-click or Enter on a line of result selects, in source, the first run with that
+// line's text (for target); nothing happens once source has closed.
+void LinkSearchResult(TEditForm& result, TEditForm& source, int32_t target);
+
+// The words of a Search report line ("w1 w2  = 64", or "<P>w1 w2  = 64</P>" as HTML);
+// nothing for a line that lists no run of target.
+std::vector<std::string> ResultLineWords(std::string_view line, int32_t target);
+
+// Selects in window the first run of target whose words are words. False when there is
+// none (the selection stays).
+bool SelectRunWithWords(TEditForm& window, int32_t target, const std::vector<std::string>& words);
+
+}  // namespace tally::shell

@@ -1,0 +1,25 @@
+#pragma once
+// Find by value: the runs of consecutive words that add up to a target, from the engine
+// finder that Search for numeric uses, as editor ranges.
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "FindModel.h"
+#include "tally/encoding.h"
+#include "tally/rule_table.h"
+
+namespace tally::shell {
+
+// Every run (each occurrence, not each distinct text) of the document's bytes (the
+// editor's text encoded, line breaks CR LF) whose value is one of targets, from the
+// first word to the end of the last, with the index of its target; in document order,
+// by first word, then by length. Fails as valuation fails; a set cancel flag ends it
+// with nothing.
+std::vector<FoundRange> FindValueRuns(std::string_view bytes, TextEncoding encoding,
+                                      int32_t columnStart, const RuleTable& table,
+                                      const std::vector<int32_t>& targets,
+                                      const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace tally::shell

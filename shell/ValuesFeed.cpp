@@ -1,0 +1,139 @@
+#include "ValuesFeed.h"
+
+#include <QTextBlock>
+
+#include "TextMeasures.h"
+#include "ValueCells.h"
+#include "platform/Application.h"
+
+namespace tally::shell {
+
+namespace {
+
+std::pair<std::string, const void*> FailureKey(const NamedTable& table) {
+  return {table.name, &table.table.Matcher()};
+}
+
+}  // namespace
+
+ValuesFeed::ValuesFeed(ValueTables& tables, ValuesPanel* panel, ValuesStatus* status,
+                       QObject* parent)
+    : QObject(parent), tables_(tables), panel_(panel), status_(status) {
+  soon_.setSingleShot(true);
+  soon_.setInterval(0);
+  connect(&soon_, &QTimer::timeout, this, [this] { platform::Application().Guard([&] { Refresh(); }); });
+  filler_.setInterval(0);
+  connect(&filler_, &QTimer::timeout, this, [this] { platform::Application().Guard([&] { FillSome(); }); });
+}
+
+void ValuesFeed::Forget() {
+  for (const auto& c : watched_) disconnect(c);
+  watched_.clear();
+  failed_.clear();
+}
+
+void ValuesFeed::Watch(Document* document, QPlainTextEdit* editor) {
+  if (document == document_ && editor == editor_) return;
+  Forget();
+  document_ = document;
+  editor_ = editor;
+  if (document && editor) {
+    auto soon = [this] { soon_.start(); };
+    watched_ << connect(editor, &QPlainTextEdit::cursorPositionChanged, this, soon)
+             << connect(editor, &QPlainTextEdit::selectionChanged, this, soon)
+             << connect(document->Text(), &QTextDocument::contentsChanged, this, [this] {
+                  failed_.clear();
+                  soon_.start();
+                });
+  }
+  Refresh();
+}
+
+void ValuesFeed::Refresh() {
+  soon_.stop();
+  if (!document_ || !editor_) {
+    filler_.stop();
+    if (panel_) panel_->SetRows({});
+    if (status_) status_->Clear();
+    return;
+  }
+  DocumentValues& values = document_->Values();
+  const std::vector<ShownTable> shown = Shown();
+  const QTextCursor cursor = editor_->textCursor();
+  const auto [start, end] = ValuedRange(cursor);
+  const QTextDocument* text = document_->Text();
+  const auto firstLine = static_cast<std::size_t>(text->findBlock(start).blockNumber());
+  const auto lastLine = static_cast<std::size_t>(text->findBlock(end).blockNumber());
+  const std::size_t lines = values.LineCount();
+  bool pending = false;
+  // A cell for a range of whole lines [first, last) and the value of the range.
+  auto cell = [&](const NamedTable& table, std::size_t first, std::size_t last, auto&& value) {
+    if (failed_.count(FailureKey(table))) return QStringLiteral("error");
+    if (values.StaleLines(table, first, last) > kLinesAtOnce) {
+      pending = true;
+      return PendingCell();
+    }
+    return CellText(value);
+  };
+  std::vector<ValueRow> rows;
+  for (const ShownTable& t : shown) {
+    ValueRow row{t.name, {}, {}, t.error};
+    if (t.table) {
+      const NamedTable& table = *t.table;
+      row.selection = cell(table, firstLine + 1, std::max(firstLine + 1, lastLine),
+                           [&] { return values.RangeValue(table, start, end); });
+      row.document = cell(table, 0, lines, [&] { return values.Total(table); });
+    } else if (!t.error.isEmpty()) {
+      row.selection = row.document = QStringLiteral("error");
+    }
+    rows.push_back(std::move(row));
+  }
+  values.KeepOnly(tables_.Keys());
+  if (status_) {
+    StatusFacts facts;
+    facts.line = cursor.blockNumber() + 1;
+    facts.column = cursor.positionInBlock() + 1;
+    facts.words = values.RangeWords(cursor.selectionStart(), cursor.selectionEnd());
+    facts.selection = rows.front().selection;
+    facts.document = rows.front().document;
+    status_->Show(facts);
+  }
+  if (panel_ && !panel_->isHidden()) panel_->SetRows(std::move(rows));
+  if (pending) {
+    filler_.start();
+  } else {
+    filler_.stop();
+  }
+}
+
+void ValuesFeed::FillSome() {
+  if (!document_) {
+    filler_.stop();
+    return;
+  }
+  DocumentValues& values = document_->Values();
+  bool left = false;
+  for (const ShownTable& t : Shown()) {
+    if (!t.table || failed_.count(FailureKey(*t.table))) continue;
+    try {
+      if (values.FillSome(*t.table, kLinesAtOnce) > 0) left = true;
+    } catch (const Error&) {
+      failed_.insert(FailureKey(*t.table));
+    }
+    if (left) break;
+  }
+  if (!left) Refresh();
+}
+
+std::vector<ShownTable> ValuesFeed::Shown() {
+  std::vector<ShownTable> shown = tables_.Load();
+  // While the panel is hidden only the status bar shows values: those of "rules.txt".
+  if (panel_ && panel_->isHidden()) shown.resize(1);
+  return shown;
+}
+
+void ValuesFeed::FinishPending() {
+  while (filler_.isActive()) FillSome();
+}
+
+}  // namespace tally::shell

@@ -1,0 +1,104 @@
+#include "ValuesPanel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <set>
+
+namespace tally::shell {
+
+namespace {
+
+// Ctrl+C copies rows here; the document window's Copy item, whose shortcut is the same
+// key, must not take it while the panel has the focus.
+class RowsTable : public QTableWidget {
+ public:
+  RowsTable(ValuesPanel* panel) : QTableWidget(panel), panel_(panel) {}
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
+      e->accept();
+      return true;
+    }
+    return QTableWidget::event(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->matches(QKeySequence::Copy)) {
+      panel_->CopyRows();
+      e->accept();
+      return;
+    }
+    QTableWidget::keyPressEvent(e);
+  }
+
+ private:
+  ValuesPanel* panel_;
+};
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment) {
+  auto* item = new QTableWidgetItem(text);
+  item->setTextAlignment(alignment | Qt::AlignVCenter);
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  return item;
+}
+
+}  // namespace
+
+QString RowsText(const std::vector<ValueRow>& rows) {
+  QString text;
+  for (const ValueRow& row : rows)
+    text += row.name + QLatin1Char('\t') + row.selection + QLatin1Char('\t') + row.document +
+            QLatin1Char('\n');
+  return text;
+}
+
+ValuesPanel::ValuesPanel(QWidget* parent) : QDockWidget(QStringLiteral("Values"), parent) {
+  setObjectName(QStringLiteral("ValuesPanel"));
+  table_ = new RowsTable(this);
+  table_->setObjectName(QStringLiteral("ValuesTable"));
+  table_->setColumnCount(3);
+  table_->setHorizontalHeaderLabels(
+      {QStringLiteral("Table"), QStringLiteral("Selection"), QStringLiteral("Document")});
+  table_->verticalHeader()->hide();
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setWordWrap(false);
+  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  setWidget(table_);
+}
+
+void ValuesPanel::SetRows(std::vector<ValueRow> rows) {
+  const auto count = static_cast<int>(rows.size());
+  if (table_->rowCount() != count) table_->setRowCount(count);
+  for (int r = 0; r < count; ++r) {
+    const ValueRow& row = rows[static_cast<std::size_t>(r)];
+    const ValueRow* before =
+        static_cast<std::size_t>(r) < rows_.size() ? &rows_[static_cast<std::size_t>(r)] : nullptr;
+    if (before && before->name == row.name && before->selection == row.selection &&
+        before->document == row.document && before->error == row.error && table_->item(r, 0))
+      continue;
+    auto* name = Cell(row.name, Qt::AlignLeft);
+    name->setToolTip(row.error);
+    table_->setItem(r, 0, name);
+    table_->setItem(r, 1, Cell(row.selection, Qt::AlignRight));
+    table_->setItem(r, 2, Cell(row.document, Qt::AlignRight));
+  }
+  rows_ = std::move(rows);
+}
+
+void ValuesPanel::CopyRows() {
+  std::set<int> selected;
+  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes())
+    selected.insert(index.row());
+  std::vector<ValueRow> copied;
+  for (std::size_t r = 0; r < rows_.size(); ++r)
+    if (selected.empty() || selected.count(static_cast<int>(r))) copied.push_back(rows_[r]);
+  QGuiApplication::clipboard()->setText(RowsText(copied));
+}
+
+}  // namespace tally::shell

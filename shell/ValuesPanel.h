@@ -1,0 +1,40 @@
+#pragma once
+// The Values panel: one row per table, its name, the value of the active window's
+// selection (or of the word at the caret) and the value of the whole document.
+#include <QDockWidget>
+#include <QString>
+#include <vector>
+
+class QTableWidget;
+
+namespace tally::shell {
+
+struct ValueRow {
+  QString name;
+  QString selection;
+  QString document;
+  QString error;  // why the table cannot be read, shown as the row's tip
+};
+
+// "name<TAB>selection<TAB>document" lines, each ended by a line break.
+QString RowsText(const std::vector<ValueRow>& rows);
+
+class ValuesPanel : public QDockWidget {
+  Q_OBJECT
+
+ public:
+  explicit ValuesPanel(QWidget* parent);
+
+  void SetRows(std::vector<ValueRow> rows);
+  const std::vector<ValueRow>& Rows() const { return rows_; }
+  // The selected rows (every row when none is selected) to the clipboard.
+  void CopyRows();
+
+  QTableWidget* Table() const { return table_; }
+
+ private:
+  QTableWidget* table_;
+  std::vector<ValueRow> rows_;
+};
+
+}  // namespace tally::shell
