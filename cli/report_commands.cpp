@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "options.h"
+#include "result_formats.h"
 #include "rules_option.h"
 #include "streams.h"
 #include "tally/collation.h"
@@ -31,14 +32,18 @@ struct ReportOptions {
   int32_t columnStart = 0;
   std::optional<std::string> output;
   std::optional<std::string> file;
+  bool rows = false;  // a --format other than text, or several tables
 };
 
 ReportOptions ReadReportOptions(const std::vector<std::string>& args,
                                 std::vector<std::string>& positional) {
   ParsedArgs parsed =
-      ParseArgs(args, {"--rules", "--ignore-columns", "-o", "--output"}, {"--html"});
+      ParseArgs(args, {"--rules", "--ignore-columns", "-o", "--output", "--format"},
+                {"--html", kTablesOption});
   ReportOptions options;
   options.rules = parsed.Value("--rules");
+  const std::string format = parsed.Value("--format").value_or("text");
+  options.rows = ParseResultFormat(format) != ResultFormat::Text || NamesSeveralTables(parsed);
   options.html = parsed.Has("--html");
   if (auto columns = parsed.Value("--ignore-columns"))
     options.columnStart = ColumnStartFromEntry(*columns);
@@ -86,6 +91,10 @@ void Deliver(const ReportOptions& options, std::ostream& out, MakeReport&& make)
 int RunCalculate(const std::vector<std::string>& args, Io io) {
   std::vector<std::string> positional;
   ReportOptions options = ReadReportOptions(args, positional);
+  if (options.rows) {
+    if (options.html) throw UsageError("--html goes only with --format text");
+    return RunCalculateRows(args, io);
+  }
   if (positional.size() > 1) throw UsageError("calculate takes at most one FILE");
   if (!positional.empty()) options.file = positional[0];
 
@@ -95,27 +104,6 @@ int RunCalculate(const std::vector<std::string>& args, Io io) {
   std::vector<std::string_view> lines = SplitLines(doc.bytes);
   Deliver(options, io.out, [&](ReportSink& report) {
     CalculateReport(lines, options.columnStart, options.html, doc.fileName, *table, report);
-  });
-  return 0;
-}
-
-int RunSearch(const std::vector<std::string>& args, Io io) {
-  std::vector<std::string> positional;
-  ReportOptions options = ReadReportOptions(args, positional);
-  if (positional.empty()) throw UsageError("search needs a TARGET");
-  if (positional.size() > 2) throw UsageError("search takes a TARGET and at most one FILE");
-  // Read as the input box's text is: anything that is not a whole number gives 0.
-  const int32_t target = ParseIntegerOr(positional[0], 0);
-  if (positional.size() == 2) options.file = positional[1];
-
-  std::optional<RuleTable> table = LoadRulesOption(options.rules, io.err);
-  if (!table) return 1;
-  Document doc = ReadDocument(options.file, io.in);
-  std::vector<std::string_view> lines = SplitLines(doc.bytes);
-  Collation collation(DetectEncoding(doc.bytes));
-  Deliver(options, io.out, [&](ReportSink& report) {
-    SearchReport(lines, options.columnStart, options.html, doc.fileName, *table, target,
-                 collation, report);
   });
   return 0;
 }

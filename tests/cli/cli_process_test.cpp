@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -203,6 +204,29 @@ TEST_F(CliProcess, ExhaustedMemoryIsSaidNotAborted) {
     EXPECT_EQ(r.status, 1) << command;
     EXPECT_EQ(r.err, said) << command;
   }
+}
+
+// script(1) gives the program a terminal: the progress line shows there, and only there.
+TEST_F(CliProcess, SearchProgressShowsOnATerminalOnly) {
+  fs::create_directory("c");
+  for (const char* name : {"c/1.txt", "c/2.txt", "c/3.txt"})
+    testing::WriteFile(name, "the cat\r\nsat on a mat\r\n");
+  testing::WriteFile("tty.sh",
+                     "script -qec \"'$CLI' search 64 c --format csv -o shown.csv\" /dev/null "
+                     "> shown.log\n"
+                     "script -qec \"'$CLI' search 64 c --format csv -o quiet.csv --quiet\" "
+                     "/dev/null > quiet.log\n"
+                     "\"$CLI\" search 64 c --format csv -o piped.csv\n");
+  const Outcome r = Run("bash tty.sh");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string shown = testing::ReadFile("shown.log");
+  EXPECT_NE(shown.find("/3 files, "), std::string::npos) << shown;
+  EXPECT_EQ(testing::ReadFile("quiet.log").find("files"), std::string::npos);
+  EXPECT_EQ(r.err, "");  // standard error is no terminal here
+  const std::string rows = testing::ReadFile("piped.csv");
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 7);
+  EXPECT_EQ(testing::ReadFile("shown.csv"), rows);
+  EXPECT_EQ(testing::ReadFile("quiet.csv"), rows);
 }
 
 }  // namespace

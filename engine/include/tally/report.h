@@ -9,6 +9,7 @@
 
 #include "tally/file_io.h"
 #include "tally/rule_table.h"
+#include "tally/search.h"
 #include "tally/version.h"
 
 namespace tally {
@@ -99,11 +100,12 @@ void CalculateReport(const std::vector<std::string_view>& lines, int32_t columnS
 
 // Every run of consecutive words whose values add up to target, each text listed once;
 // the collation decides which listed texts count as the same. Besides the document it
-// keeps two hash-table entries per listed text, whatever the text's length.
+// keeps two hash-table entries per listed text, whatever the text's length. limits leave
+// runs out as RunLimits says.
 void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
                   std::string_view fileName, const RuleTable& table, int32_t target,
                   const Collation& collation, ReportSink& sink,
-                  ReportProgress* progress = nullptr);
+                  ReportProgress* progress = nullptr, const RunLimits& limits = {});
 
 
 }  // namespace tally
