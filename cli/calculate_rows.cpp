@@ -24,23 +24,11 @@ int RunCalculateRows(const std::vector<std::string>& args, Io io) {
     throw UsageError("several tables need --format csv, tsv or jsonl");
   if (parsed.positional.size() > 1) throw UsageError("calculate takes at most one FILE");
   const int32_t columnStart = ColumnStartFromEntry(parsed.Value("--ignore-columns").value_or(""));
-  std::optional<std::string> output = parsed.Value("-o");
-  if (auto named = parsed.Value("--output")) {
-    if (output) throw UsageError("-o and --output given together");
-    output = named;
-  }
+  const std::optional<std::string> output = OutputOption(parsed);
 
-  std::vector<NamedTable> tables;
-  const std::vector<std::string> rules = parsed.Values(kRulesOption);
-  if (rules.size() == 1 && !parsed.Has(kTablesOption)) {
-    tables.push_back({TableName(rules[0]), LoadRuleTable(rules[0])});
-  } else if (!rules.empty() || parsed.Has(kTablesOption)) {
-    tables = TablesFromOptions(parsed);
-  } else {
-    std::optional<RuleTable> table = LoadRulesOption(std::nullopt, io.err);
-    if (!table) return 1;
-    tables.push_back({TableName(kRulesFileName), std::move(*table)});
-  }
+  std::optional<std::vector<NamedTable>> commandTables = CommandTables(parsed, io.err);
+  if (!commandTables) return 1;
+  const std::vector<NamedTable> tables = std::move(*commandTables);
 
   const std::string label = parsed.positional.empty() ? "-" : parsed.positional[0];
   const std::string bytes =
@@ -86,9 +74,11 @@ int RunCalculateRows(const std::vector<std::string>& args, Io io) {
       if (!io.out) throw Error(std::string(kCannotWriteOutput));
     });
   } else {
-    FileWriter writer(*output, FileWriter::FifoOpen::WaitForReader);
-    emit([&](const std::string& piece) { writer.Write(piece); });
-    writer.Finish();
+    WriteToOutputFile(*output, [&] {
+      FileWriter writer(*output, FileWriter::FifoOpen::WaitForReader);
+      emit([&](const std::string& piece) { writer.Write(piece); });
+      writer.Finish();
+    });
   }
   return 0;
 }

@@ -47,11 +47,7 @@ ReportOptions ReadReportOptions(const std::vector<std::string>& args,
   options.html = parsed.Has("--html");
   if (auto columns = parsed.Value("--ignore-columns"))
     options.columnStart = ColumnStartFromEntry(*columns);
-  options.output = parsed.Value("-o");
-  if (auto output = parsed.Value("--output")) {
-    if (options.output) throw UsageError("-o and --output given together");
-    options.output = output;
-  }
+  options.output = OutputOption(parsed);
   positional = std::move(parsed.positional);
   return options;
 }
@@ -73,17 +69,11 @@ void Deliver(const ReportOptions& options, std::ostream& out, MakeReport&& make)
     return;
   }
   // A FIFO waits for its reader, as it would for cat.
-  ReportFile report(*options.output, FileWriter::FifoOpen::WaitForReader);
-  try {
+  WriteToOutputFile(*options.output, [&] {
+    ReportFile report(*options.output, FileWriter::FifoOpen::WaitForReader);
     make(report);
     report.Finish();
-  } catch (const Error& e) {
-    // Standard output by another name fails as standard output does.
-    if (e.what() == FormatMessage(kCannotCreateFile, *options.output) &&
-        WrittenDescriptor(*options.output) == STDOUT_FILENO)
-      throw Error(std::string(kCannotWriteOutput));
-    throw;
-  }
+  });
 }
 
 }  // namespace

@@ -73,6 +73,22 @@ std::vector<NamedTable> TablesFromOptions(const ParsedArgs& parsed, const TableF
   return named;
 }
 
+std::optional<std::vector<NamedTable>> CommandTables(const ParsedArgs& parsed,
+                                                     std::ostream& err) {
+  const std::vector<std::string> rules = parsed.Values(kRulesOption);
+  std::vector<NamedTable> tables;
+  if (rules.size() == 1 && !parsed.Has(kTablesOption)) {
+    tables.push_back({TableName(rules[0]), LoadRuleTable(rules[0])});
+  } else if (!rules.empty() || parsed.Has(kTablesOption)) {
+    tables = TablesFromOptions(parsed);
+  } else {
+    std::optional<RuleTable> table = LoadRulesOption(std::nullopt, err);
+    if (!table) return std::nullopt;
+    tables.push_back({TableName(kRulesFileName), std::move(*table)});
+  }
+  return tables;
+}
+
 std::string FailedTableMessage(const std::string& name, const std::string& message) {
   return name + ": " + message;
 }

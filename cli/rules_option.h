@@ -43,6 +43,11 @@ struct NamedTable {
 std::vector<NamedTable> TablesFromOptions(const ParsedArgs& parsed,
                                           const TableFolders& folders = DefaultTableFolders());
 
+// The tables of a command that takes several: one --rules FILE alone is read as given and
+// keeps its failure as it is; several, or --tables, as TablesFromOptions; neither, "rules.txt"
+// as LoadRulesOption reads it (nothing when it was missing).
+std::optional<std::vector<NamedTable>> CommandTables(const ParsedArgs& parsed, std::ostream& err);
+
 // "name: message", the one line that says a table failed among several.
 std::string FailedTableMessage(const std::string& name, const std::string& message);
 

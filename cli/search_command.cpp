@@ -98,22 +98,11 @@ int RunSearch(const std::vector<std::string>& args, Io io) {
   search.limits.maxWords =
       ParseCount(parsed, "--max-words", std::numeric_limits<std::size_t>::max());
   search.workers = static_cast<unsigned>(ParseCount(parsed, "-j", AvailableCores()));
-  std::optional<std::string> output = parsed.Value("-o");
-  if (auto named = parsed.Value("--output")) {
-    if (output) throw UsageError("-o and --output given together");
-    output = named;
-  }
+  const std::optional<std::string> output = OutputOption(parsed);
 
-  const std::vector<std::string> rules = parsed.Values(kRulesOption);
-  if (rules.size() == 1 && !parsed.Has(kTablesOption)) {
-    search.tables.push_back({TableName(rules[0]), LoadRuleTable(rules[0])});
-  } else if (!rules.empty() || parsed.Has(kTablesOption)) {
-    search.tables = TablesFromOptions(parsed);
-  } else {
-    std::optional<RuleTable> table = LoadRulesOption(std::nullopt, io.err);
-    if (!table) return 1;
-    search.tables.push_back({TableName(kRulesFileName), std::move(*table)});
-  }
+  std::optional<std::vector<NamedTable>> tables = CommandTables(parsed, io.err);
+  if (!tables) return 1;
+  search.tables = std::move(*tables);
 
   // Today's report, alone, for one file (or standard input), one target and one table.
   const bool oneFile = paths.empty() || (paths.size() == 1 && !IsFolder(paths[0]));
@@ -144,10 +133,12 @@ int RunSearch(const std::vector<std::string>& args, Io io) {
     FlushOutput(io.out);
   } else {
     // One replacement for the whole run: the old file stays until every file is done.
-    FileWriter writer(*output, FileWriter::FifoOpen::WaitForReader);
-    WriterSink sink(writer);
-    failed = SearchCorpus(entries, standardInput, search, sink, io.err);
-    writer.Finish();
+    WriteToOutputFile(*output, [&] {
+      FileWriter writer(*output, FileWriter::FifoOpen::WaitForReader);
+      WriterSink sink(writer);
+      failed = SearchCorpus(entries, standardInput, search, sink, io.err);
+      writer.Finish();
+    });
   }
   return failed > 0 ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "streams.h"
 
+#include <unistd.h>
+
 #include <ios>
 #include <istream>
 #include <ostream>
@@ -38,6 +40,26 @@ void SayLine(std::ostream& err, std::string_view message) {
   for (char& c : line)
     if (c == '\n' || c == '\r') c = ' ';
   err << line << '\n';
+}
+
+std::optional<std::string> OutputOption(const ParsedArgs& parsed) {
+  std::optional<std::string> output = parsed.Value("-o");
+  if (auto named = parsed.Value("--output")) {
+    if (output) throw UsageError("-o and --output given together");
+    output = named;
+  }
+  return output;
+}
+
+void WriteToOutputFile(const std::string& output, const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const Error& e) {
+    if (e.what() == FormatMessage(kCannotCreateFile, output) &&
+        WrittenDescriptor(output) == STDOUT_FILENO)
+      throw Error(std::string(kCannotWriteOutput));
+    throw;
+  }
 }
 
 void FlushOutput(std::ostream& out) {
