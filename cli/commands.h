@@ -16,6 +16,8 @@ struct Io {
 int RunValue(const std::vector<std::string>& args, Io io);
 int RunCalculate(const std::vector<std::string>& args, Io io);
 int RunSearch(const std::vector<std::string>& args, Io io);
+// calculate with --format csv, tsv or jsonl: one row a word, one value column a table.
+int RunCalculateRows(const std::vector<std::string>& args, Io io);
 
 // The whole command line after the program name: picks the subcommand, reports failures
 // on io.err. 0 success, 1 failure (or missing rules file), 2 wrong usage. Whatever the

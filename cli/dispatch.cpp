@@ -28,19 +28,69 @@ Commands:
       Prints the calculation report of FILE (standard input without FILE):
       every word with its value, each line's total and the document's total.
 
-  search TARGET [--rules FILE] [--html] [--ignore-columns N] [-o OUT] [FILE]
-      Prints every run of consecutive words of FILE whose values add up to
-      TARGET. TARGET is read as the input box reads it: a whole number,
-      optionally "$" and hexadecimal digits; anything else counts as 0.
+  calculate --format csv|tsv|jsonl [--rules FILE]... [--tables] [FILE]
+      Prints one row for every non-empty word, with the fields file ("-" for
+      standard input), line, column (1-based, in bytes; a quoted word's is
+      its quote's), word, and one value for each table, named by the table.
+
+  search TARGETS [OPTIONS] [PATH...]
+      Prints every run of consecutive words whose values add up to a target.
+      TARGETS is one target, read as the input box reads it (a whole number,
+      optionally "$" and hexadecimal digits; anything else counts as 0), or
+      several separated by commas ("26,74,100"), none of them empty.
       A negative TARGET is a target, not an option: search -5 doc.txt
+
+      PATH is a file or a folder; without PATH standard input is searched.
+      A folder is walked with the entries of each folder sorted by name
+      (byte order): regular files and links to them, never links to folders,
+      no hidden entries (names starting with ".") unless --hidden. A PATH
+      that cannot be read is one line on standard error, the other files
+      are still searched, and the exit status is 1.
+
+      With one file (or standard input), one target and one table the text
+      is the Search report itself; otherwise every file/table/target report
+      follows a line "==> PATH (TABLE, TARGET) <==", by file, then table,
+      then target. The row formats list every occurrence of a run (not only
+      its first spelling) with the fields file, table, target, line (1-based,
+      of the run's first word), column (1-based byte column of that word in
+      its line), words (the number of words) and text (the words joined by
+      single spaces), ordered by file, table (in the order given), the run's
+      first word, its last word, then target (in the order given).
+
+Search options:
+  --format FORMAT       text (the default), csv (RFC 4180: a header row, CR LF
+                        line ends, fields with a comma, quote, CR or LF quoted,
+                        bytes as they stand), tsv (a header row, LF line ends,
+                        backslash, TAB, LF and CR written as \\, \t, \n, \r)
+                        or jsonl (one JSON object a line; a byte that is not
+                        part of well-formed UTF-8 is the \u escape of its
+                        Windows-1252 reading: E9 is \u00e9, 80 is \u20ac).
+  --min-words N         Runs of fewer than N words are not listed; the walk
+                        still goes on after them, as after any run.
+  --max-words N         A walk ends after N words without reaching the target,
+                        counted from its start or from its last run, whichever
+                        came last. Every run is also found by the walk from its
+                        own first word, so this lists exactly the runs of at
+                        most N words.
+  -j N                  Search with N workers (default: the cores this process
+                        may use). The output is the same for every N.
+  --include GLOB        Only files found in folders whose name matches GLOB
+                        (as the shell matches: "*.txt"); may be repeated. A
+                        file named as a PATH is always searched.
+  --hidden              Walk into hidden files and folders too.
+  --quiet               No progress line. It shows only when standard error
+                        is a terminal: files done, bytes, rate and time left.
 
 Options:
   --rules FILE          Read the rules from FILE. Without it "rules.txt" in the
                         current directory is read; when that file is missing,
                         the default rules a=1 ... z=26 are written to it, a
                         notice goes to standard error and the exit status is 1.
-                        value takes it more than once, one table each.
-  --tables              (value) Every table of the tables folders, sorted by
+                        value, search and calculate --format take it more than
+                        once, one table each, named by the file name without
+                        its extension.
+  --tables              (value, search, calculate --format) Every table of the
+                        tables folders, after the --rules files, sorted by
                         name: the user's $XDG_DATA_HOME/tallymaker/tables
                         (~/.local/share/tallymaker/tables by default) and the
                         installed share/tallymaker/tables. A file there is a
@@ -50,12 +100,13 @@ Options:
   --ignore-columns N    Skip the first N characters of every line.
   -o OUT, --output OUT  Write the report to OUT instead of standard output ("-"
                         is standard output). A regular file is replaced only
-                        once the report is complete; a terminal, pipe or
-                        device is written as the report is made.
+                        once the report (for search: the whole run) is
+                        complete; a terminal, pipe or device is written as the
+                        report is made.
   -h, --help            Show this text.
 
 Reports are written exactly as "results.txt" holds them: every line ends in
-CR LF. Exit status: 0 success, 1 failure or missing rules file, 2 wrong usage.
+CR LF; so are search's header lines. Exit status: 0 success, 1 failure or missing rules file, 2 wrong usage.
 )";
 }
 

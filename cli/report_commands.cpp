@@ -1,12 +1,16 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <ostream>
 
 #include "commands.h"
 #include "options.h"
+#include "result_formats.h"
 #include "rules_option.h"
 #include "streams.h"
 #include "tally/collation.h"
 #include "tally/encoding.h"
+#include "tally/error.h"
 #include "tally/file_io.h"
 #include "tally/integer_text.h"
 #include "tally/report.h"
@@ -28,22 +32,22 @@ struct ReportOptions {
   int32_t columnStart = 0;
   std::optional<std::string> output;
   std::optional<std::string> file;
+  bool rows = false;  // a --format other than text, or several tables
 };
 
 ReportOptions ReadReportOptions(const std::vector<std::string>& args,
                                 std::vector<std::string>& positional) {
   ParsedArgs parsed =
-      ParseArgs(args, {"--rules", "--ignore-columns", "-o", "--output"}, {"--html"});
+      ParseArgs(args, {"--rules", "--ignore-columns", "-o", "--output", "--format"},
+                {"--html", kTablesOption});
   ReportOptions options;
   options.rules = parsed.Value("--rules");
+  const std::string format = parsed.Value("--format").value_or("text");
+  options.rows = ParseResultFormat(format) != ResultFormat::Text || NamesSeveralTables(parsed);
   options.html = parsed.Has("--html");
   if (auto columns = parsed.Value("--ignore-columns"))
     options.columnStart = ColumnStartFromEntry(*columns);
-  options.output = parsed.Value("-o");
-  if (auto output = parsed.Value("--output")) {
-    if (options.output) throw UsageError("-o and --output given together");
-    options.output = output;
-  }
+  options.output = OutputOption(parsed);
   positional = std::move(parsed.positional);
   return options;
 }
@@ -65,9 +69,11 @@ void Deliver(const ReportOptions& options, std::ostream& out, MakeReport&& make)
     return;
   }
   // A FIFO waits for its reader, as it would for cat.
-  ReportFile report(*options.output, FileWriter::FifoOpen::WaitForReader);
-  make(report);
-  report.Finish();
+  WriteToOutputFile(*options.output, [&] {
+    ReportFile report(*options.output, FileWriter::FifoOpen::WaitForReader);
+    make(report);
+    report.Finish();
+  });
 }
 
 }  // namespace
@@ -75,6 +81,10 @@ void Deliver(const ReportOptions& options, std::ostream& out, MakeReport&& make)
 int RunCalculate(const std::vector<std::string>& args, Io io) {
   std::vector<std::string> positional;
   ReportOptions options = ReadReportOptions(args, positional);
+  if (options.rows) {
+    if (options.html) throw UsageError("--html goes only with --format text");
+    return RunCalculateRows(args, io);
+  }
   if (positional.size() > 1) throw UsageError("calculate takes at most one FILE");
   if (!positional.empty()) options.file = positional[0];
 
@@ -84,27 +94,6 @@ int RunCalculate(const std::vector<std::string>& args, Io io) {
   std::vector<std::string_view> lines = SplitLines(doc.bytes);
   Deliver(options, io.out, [&](ReportSink& report) {
     CalculateReport(lines, options.columnStart, options.html, doc.fileName, *table, report);
-  });
-  return 0;
-}
-
-int RunSearch(const std::vector<std::string>& args, Io io) {
-  std::vector<std::string> positional;
-  ReportOptions options = ReadReportOptions(args, positional);
-  if (positional.empty()) throw UsageError("search needs a TARGET");
-  if (positional.size() > 2) throw UsageError("search takes a TARGET and at most one FILE");
-  // Read as the input box's text is: anything that is not a whole number gives 0.
-  const int32_t target = ParseIntegerOr(positional[0], 0);
-  if (positional.size() == 2) options.file = positional[1];
-
-  std::optional<RuleTable> table = LoadRulesOption(options.rules, io.err);
-  if (!table) return 1;
-  Document doc = ReadDocument(options.file, io.in);
-  std::vector<std::string_view> lines = SplitLines(doc.bytes);
-  Collation collation(DetectEncoding(doc.bytes));
-  Deliver(options, io.out, [&](ReportSink& report) {
-    SearchReport(lines, options.columnStart, options.html, doc.fileName, *table, target,
-                 collation, report);
   });
   return 0;
 }

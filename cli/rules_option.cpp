@@ -4,6 +4,7 @@
 
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/fixed_names.h"
 
 namespace tally::cli {
 
@@ -15,7 +16,8 @@ std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rules
     WriteDefaultRules(kRulesFileName);
     return std::nullopt;
   }
-  return LoadRuleTable(kRulesFileName);
+  // A fixed name in a folder others may share: no planted link or FIFO is followed.
+  return BuildRuleTableFromBytes(ReadFixedNameFile(kRulesFileName));
 }
 
 bool NamesSeveralTables(const ParsedArgs& parsed) {
@@ -69,6 +71,22 @@ std::vector<NamedTable> TablesFromOptions(const ParsedArgs& parsed, const TableF
     named.push_back({std::move(loaded.file.name), std::move(*loaded.table)});
   }
   return named;
+}
+
+std::optional<std::vector<NamedTable>> CommandTables(const ParsedArgs& parsed,
+                                                     std::ostream& err) {
+  const std::vector<std::string> rules = parsed.Values(kRulesOption);
+  std::vector<NamedTable> tables;
+  if (rules.size() == 1 && !parsed.Has(kTablesOption)) {
+    tables.push_back({TableName(rules[0]), LoadRuleTable(rules[0])});
+  } else if (!rules.empty() || parsed.Has(kTablesOption)) {
+    tables = TablesFromOptions(parsed);
+  } else {
+    std::optional<RuleTable> table = LoadRulesOption(std::nullopt, err);
+    if (!table) return std::nullopt;
+    tables.push_back({TableName(kRulesFileName), std::move(*table)});
+  }
+  return tables;
 }
 
 std::string FailedTableMessage(const std::string& name, const std::string& message) {

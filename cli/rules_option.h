@@ -12,8 +12,8 @@
 namespace tally::cli {
 
 // With --rules FILE: that file's table (never writes one). Without: "rules.txt" in the
-// current directory; when it is missing, says so on err, writes the default rules and
-// returns nothing, as the windows do.
+// current directory, by its fixed name (fixed_names.h); when it is missing, says so on err,
+// writes the default rules and returns nothing, as the windows do.
 std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rulesPath,
                                          std::ostream& err);
 
@@ -42,6 +42,11 @@ struct NamedTable {
 // that cannot be read, prefixed with its name (as FailedTableMessage says it).
 std::vector<NamedTable> TablesFromOptions(const ParsedArgs& parsed,
                                           const TableFolders& folders = DefaultTableFolders());
+
+// The tables of a command that takes several: one --rules FILE alone is read as given and
+// keeps its failure as it is; several, or --tables, as TablesFromOptions; neither, "rules.txt"
+// as LoadRulesOption reads it (nothing when it was missing).
+std::optional<std::vector<NamedTable>> CommandTables(const ParsedArgs& parsed, std::ostream& err);
 
 // "name: message", the one line that says a table failed among several.
 std::string FailedTableMessage(const std::string& name, const std::string& message);

@@ -1,5 +1,8 @@
 #include "streams.h"
 
+#include <unistd.h>
+
+#include <ios>
 #include <istream>
 #include <ostream>
 
@@ -19,8 +22,14 @@ std::string ReadAll(std::istream& in) {
   std::streambuf* buffer = in.rdbuf();
   return ReadAllBytes(
       [buffer](char* to, std::size_t room) {
-        // sgetn gives fewer bytes than asked only at the end of the input.
-        const std::streamsize n = buffer->sgetn(to, static_cast<std::streamsize>(room));
+        std::streamsize n = 0;
+        try {
+          // sgetn gives fewer bytes than asked only at the end of the input.
+          n = buffer->sgetn(to, static_cast<std::streamsize>(room));
+        } catch (const std::ios_base::failure&) {
+          // The library's own words name its internals, not the user's input.
+          throw Error(std::string(kCannotReadInput));
+        }
         return n > 0 ? static_cast<std::size_t>(n) : std::size_t{0};
       },
       ReadLimit(), kStandardInputName);
@@ -31,6 +40,26 @@ void SayLine(std::ostream& err, std::string_view message) {
   for (char& c : line)
     if (c == '\n' || c == '\r') c = ' ';
   err << line << '\n';
+}
+
+std::optional<std::string> OutputOption(const ParsedArgs& parsed) {
+  std::optional<std::string> output = parsed.Value("-o");
+  if (auto named = parsed.Value("--output")) {
+    if (output) throw UsageError("-o and --output given together");
+    output = named;
+  }
+  return output;
+}
+
+void WriteToOutputFile(const std::string& output, const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const Error& e) {
+    if (e.what() == FormatMessage(kCannotCreateFile, output) &&
+        WrittenDescriptor(output) == STDOUT_FILENO)
+      throw Error(std::string(kCannotWriteOutput));
+    throw;
+  }
 }
 
 void FlushOutput(std::ostream& out) {

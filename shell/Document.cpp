@@ -35,8 +35,12 @@ std::string Document::Bytes() const {
   return platform::EncodeDocument(text_->toRawText(), encoding_);
 }
 
+std::string Document::FileBytes() const {
+  return platform::EncodeDocument(text_->toRawText(), encoding_, lineBreaks_);
+}
+
 void Document::Write(const QString& path) const {
-  WriteFileBytes(platform::LocalPath(path), Bytes());
+  WriteFileBytes(platform::LocalPath(path), FileBytes());
 }
 
 }  // namespace tally::shell

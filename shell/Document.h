@@ -1,7 +1,7 @@
 #pragma once
-// One text document: its text, its file, its encoding, whether it changed since it was
-// saved, and its lines' values under each rule table. Windows, margins, panels and bars
-// are views of it; none of them keeps a copy of this state.
+// One text document: its text, its file, its encoding and line breaks, whether it
+// changed since it was saved, and its lines' values under each rule table. Windows,
+// margins, panels and bars are views of it; none of them keeps a copy of this state.
 #include <QObject>
 #include <QString>
 #include <QTextDocument>
@@ -10,6 +10,7 @@
 
 #include "DocumentValues.h"
 #include "tally/encoding.h"
+#include "tally/text_lines.h"
 
 namespace tally::shell {
 
@@ -28,12 +29,18 @@ class Document : public QObject {
   TextEncoding Encoding() const { return encoding_; }
   void SetEncoding(TextEncoding encoding);
 
+  // The line breaks of the document's file, which it is written back with.
+  LineBreakStyle LineBreaks() const { return lineBreaks_; }
+  void SetLineBreaks(LineBreakStyle lineBreaks) { lineBreaks_ = lineBreaks; }
+
   bool Modified() const { return text_->isModified(); }
   void SetModified(bool modified) { text_->setModified(modified); }
 
-  // The document as its file holds it: the document's encoding, every line break CR LF.
+  // The document as the engine reads it: the document's encoding, every line break CR LF.
   std::string Bytes() const;
-  // Writes Bytes() to the file, replacing it whole. Fails with "Cannot create file %s".
+  // The document as its file holds it: the same with the file's line breaks.
+  std::string FileBytes() const;
+  // Writes FileBytes() to the file, replacing it whole. Fails with "Cannot create file %s".
   void Write(const QString& path) const;
 
   DocumentValues& Values() { return values_; }
@@ -44,6 +51,7 @@ class Document : public QObject {
  private:
   QTextDocument* text_;
   TextEncoding encoding_ = TextEncoding::Utf8;
+  LineBreakStyle lineBreaks_ = LineBreakStyle::CrLf;
   DocumentValues values_;
 };
 

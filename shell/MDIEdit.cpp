@@ -33,6 +33,7 @@
 #include "platform/Printing.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/fixed_names.h"
 #include "tally/integer_text.h"
 #include "tally/rule_table.h"
 #include "tally/text_lines.h"
@@ -119,6 +120,15 @@ TEditForm::TEditForm(platform::WindowOwner* owner)
   });
   connect(selectionValue_.get(), &SelectionValueModel::RulesMissing, this,
           [this] { CreateDefaultRules(); });
+  connect(selectionValue_.get(), &SelectionValueModel::RulesMadeLate, this, [this] {
+    // Told after the fact, so that a failing retry is not told again.
+    Application().MessageBox(QString::fromLatin1(kRulesMissingMessage));
+    OpenRulesWindow();
+  });
+  connect(selectionValue_.get(), &SelectionValueModel::RulesFailed, this, [this] {
+    // Rules that cannot be had leave no value to show; the last one would mislead.
+    SetCaption(platform::FileNamePart(FileName) + QStringLiteral(" [Selected text: ?]"));
+  });
 
   Application().Guard([&] { FormCreate(this); });
 
@@ -278,21 +288,35 @@ void TEditForm::FormCreate(QObject*) {
 }
 
 void TEditForm::OpenFile(const QString& name) {
+  // Read first: a window never holds a name whose contents it did not read.
+  ShowFile(name, ReadRegularFileBytes(platform::LocalPath(name)));
+}
+
+TEditForm* TEditForm::OpenNew(platform::WindowOwner* owner, const QString& name) {
+  const std::string bytes = ReadRegularFileBytes(platform::LocalPath(name));
+  auto* window = new TEditForm(owner);
+  window->ShowFile(name, bytes);
+  return window;
+}
+
+void TEditForm::ShowFile(const QString& name, std::string_view bytes) {
+  LoadDocumentBytes(bytes);
   FileName = name;
   SetCaption(platform::FileNamePart(name));
-  ReadDocumentFile(name);
   Editor->moveCursor(QTextCursor::Start);
   Editor->SetModified(false);
 }
 
-void TEditForm::ReadDocumentFile(const QString& name) {
-  const std::string bytes = ReadFileBytes(platform::LocalPath(name));
+void TEditForm::LoadDocumentBytes(std::string_view bytes) {
   platform::DecodedDocument doc = platform::DecodeDocument(bytes);
   Editor->LoadText(doc.text);
   document_->SetEncoding(doc.encoding);
+  document_->SetLineBreaks(doc.lineBreaks);
 }
 
 std::string TEditForm::DocumentBytes() const { return document_->Bytes(); }
+
+std::string TEditForm::FileBytes() const { return document_->FileBytes(); }
 
 TextEncoding TEditForm::Encoding() const { return document_->Encoding(); }
 
@@ -406,7 +430,7 @@ void TEditForm::Print1Click(QObject*) {
 void TEditForm::Printersetup1Click(QObject*) { PrinterSetupDialog1.Execute(); }
 
 void TEditForm::Browserview1Click(QObject*) {
-  WriteDocument(kBrowserViewFile);
+  WriteFixedNameFile(kBrowserViewFile.toStdString(), FileBytes());
   if (!Application().launcher().OpenWithDesktop(kBrowserViewFile))
     Fail(kCannotOpenInBrowser, QFileInfo(kBrowserViewFile).absoluteFilePath().toStdString());
 }
@@ -435,8 +459,9 @@ void TEditForm::CreateDefaultRules() {
 }
 
 void TEditForm::OpenRulesWindow() {
-  auto* window = new TEditForm(this);
-  window->OpenFile(QString::fromLatin1(kRulesFileName));
+  const QString name = QString::fromLatin1(kRulesFileName);
+  const std::string bytes = ReadFixedNameFile(name.toStdString());
+  (new TEditForm(this))->ShowFile(name, bytes);
 }
 
 std::optional<RuleTable> TEditForm::CheckedRules() {
@@ -455,9 +480,10 @@ ReportInputs TEditForm::GatherReportInputs() const {
                       HTMLoutput1->isChecked(), Host()->ReportColumnStart(), Encoding());
 }
 
-TEditForm* TEditForm::ShowResults() {
+TEditForm* TEditForm::ShowResults(const ShownReport& report) {
+  if (!report) return nullptr;
   auto* window = new TEditForm(this);
-  window->ReadDocumentFile(QString::fromLatin1(kResultsFileName));
+  window->LoadDocumentBytes(*report);
   return window;
 }
 
@@ -467,7 +493,7 @@ void TEditForm::Calculate1Click(QObject*) {
   SwitchWordWrapOff();
   platform::BusyCursor busy;
   const ReportInputs in = GatherReportInputs();
-  if (WriteCalculateReport(in, *table) == ReportOutcome::Written) ShowResults();
+  ShowResults(WriteCalculateReport(in, *table));
 }
 
 void TEditForm::Searchforresult1Click(QObject*) {
@@ -478,8 +504,8 @@ void TEditForm::Searchforresult1Click(QObject*) {
   SwitchWordWrapOff();
   platform::BusyCursor busy;
   const ReportInputs in = GatherReportInputs();
-  if (WriteSearchReport(in, *table, *target) == ReportOutcome::Written)
-    LinkSearchResult(*ShowResults(), *this, *target);
+  if (TEditForm* results = ShowResults(WriteSearchReport(in, *table, *target)))
+    LinkSearchResult(*results, *this, *target);
 }
 
 void TEditForm::EditorSelectionChange(QObject*) { selectionValue_->Update(); }

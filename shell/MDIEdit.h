@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ReportCommands.h"
@@ -102,18 +103,26 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   Document& Doc() const { return *document_; }
   SelectionValueModel& SelectionValue() const { return *selectionValue_; }
 
-  // Loads the named file; its text replaces the whole text. Fails with
-  // "Cannot open file %s" after FileName and the caption have taken the name.
+  // Loads the named file; its text replaces the whole text. Fails with "Cannot open
+  // file %s" (a FIFO, device or folder at once) before anything in the window changes.
   void OpenFile(const QString& name);
+  // A new window owned by owner holding the named file, which is read before the window
+  // is made: a file that cannot be read leaves no window behind that could save over it.
+  // Fails as OpenFile fails.
+  static TEditForm* OpenNew(platform::WindowOwner* owner, const QString& name);
+  // The same with the file's bytes already read: the window takes them and the name.
+  void ShowFile(const QString& name, std::string_view bytes);
 
-  // Reads a document file into the Editor, replacing the whole text; the window takes
-  // the file's encoding. FileName, the caption and the caret stay as they are. Fails with
-  // "Cannot open file %s".
-  void ReadDocumentFile(const QString& name);
+  // Puts a document file's bytes into the Editor, replacing the whole text; the window
+  // takes the file's encoding and line breaks. FileName, the caption and the caret stay
+  // as they are.
+  void LoadDocumentBytes(std::string_view bytes);
 
-  // The document as its file holds it: the window's encoding, every line break CR LF.
+  // The document as the engine reads it: the window's encoding, every line break CR LF.
   std::string DocumentBytes() const;
-  // Writes DocumentBytes() to the named file, replacing it whole. Fails with
+  // The document as its file holds it: the same with the file's line breaks.
+  std::string FileBytes() const;
+  // Writes FileBytes() to the named file, replacing it whole. Fails with
   // "Cannot create file %s".
   void WriteDocument(const QString& name) const;
   TextEncoding Encoding() const;
@@ -184,10 +193,9 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void OpenRulesWindow();
   // The reports read whole lines, so word wrap goes off, and stays off afterwards.
   void SwitchWordWrapOff();
-  // Reads "results.txt" into a new window owned by this one, which keeps the name
-  // "Untitled". Fails with "Cannot open file results.txt" after the window was made,
-  // which then stays empty.
-  TEditForm* ShowResults();
+  // Shows the bytes of a report written, if any, in a new window owned by this one, which
+  // keeps the name "Untitled"; the window, or nullptr when there is none.
+  TEditForm* ShowResults(const ShownReport& report);
   ReportInputs GatherReportInputs() const;
 
   platform::OwnedWindows owned_;

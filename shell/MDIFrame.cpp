@@ -148,13 +148,7 @@ void TFrameForm::Open1Click(QObject*) {
 
 TEditForm* TFrameForm::OpenDocument(const QString& path) {
   const QString full = platform::EnterFolderOf(path);
-  auto* window = new TEditForm(this);
-  try {
-    window->OpenFile(full);
-  } catch (...) {
-    delete window;
-    throw;
-  }
+  TEditForm* window = TEditForm::OpenNew(this, full);
   Recent.Add(full);
   return window;
 }

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/ProgressWatch.h"
 #include "tally/collation.h"
+#include "tally/file_io.h"
 #include "tally/integer_text.h"
 #include "tally/text_lines.h"
 
@@ -17,7 +18,7 @@ ReportInputs::ReportInputs(std::string bytes, std::string fileName, bool html,
       columnStart(columnStart),
       encoding(encoding) {}
 
-ReportOutcome WriteCalculateReport(const ReportInputs& in, const RuleTable& table) {
+ShownReport WriteCalculateReport(const ReportInputs& in, const RuleTable& table) {
   return WriteReport([&](ReportSink& sink, ReportProgress& progress) {
     CalculateReport(in.lines, in.columnStart, in.html, in.fileName, table, sink, &progress);
   });
@@ -30,8 +31,7 @@ std::optional<int32_t> AskSearchTarget() {
   return ParseIntegerOr(entry->toStdString(), 0);
 }
 
-ReportOutcome WriteSearchReport(const ReportInputs& in, const RuleTable& table,
-                                int32_t target) {
+ShownReport WriteSearchReport(const ReportInputs& in, const RuleTable& table, int32_t target) {
   const Collation collation(in.encoding);
   return WriteReport([&](ReportSink& sink, ReportProgress& progress) {
     SearchReport(in.lines, in.columnStart, in.html, in.fileName, table, target, collation, sink,
@@ -39,17 +39,38 @@ ReportOutcome WriteSearchReport(const ReportInputs& in, const RuleTable& table,
   });
 }
 
-ReportOutcome WriteReport(const ReportMaker& make) {
-  // Cancel is offered only until the file is whole: the dialog closes before it is read.
-  platform::ProgressWatch progress(QStringLiteral("Writing results.txt..."));
-  ReportFile file(kResultsFileName);
-  try {
-    make(file, progress);
-  } catch (const ReportCancelled&) {
-    return ReportOutcome::Cancelled;  // the file, never finished, leaves the old one as it was
+namespace {
+
+QString LargeReportQuestion(std::size_t bytes) {
+  const std::size_t megabytes = (bytes + (1 << 19)) >> 20;
+  return QStringLiteral("%1 is %2 MB. Open it in a window?")
+      .arg(QString::fromLatin1(kResultsFileName))
+      .arg(static_cast<qulonglong>(megabytes));
+}
+
+}  // namespace
+
+ShownReport WriteReport(const ReportMaker& make, std::size_t largeReport) {
+  std::optional<ReportFile> file;
+  {
+    // Cancel is offered only until the file is whole: the dialog closes before it is shown.
+    platform::ProgressWatch progress(QStringLiteral("Writing results.txt..."));
+    file.emplace(kResultsFileName, FileWriter::FifoOpen::FailWithoutReader,
+                 FileWriter::Naming::Fixed);
+    file->KeepUpTo(largeReport);
+    try {
+      make(*file, progress);
+    } catch (const ReportCancelled&) {
+      return std::nullopt;  // the file, never finished, leaves the old one as it was
+    }
+    file->Finish();
   }
-  file.Finish();
-  return ReportOutcome::Written;
+  // What was written is shown; by its name the file could be another by now.
+  if (const std::string* kept = file->Kept()) return *kept;
+  if (platform::Application().dialogs().Confirm(LargeReportQuestion(file->Size())) !=
+      platform::ConfirmAnswer::Yes)
+    return std::nullopt;
+  return file->ReadBack(ReadLimit());
 }
 
 }  // namespace tally::shell

@@ -1,7 +1,8 @@
 #pragma once
 // The two report commands of a document window, Calculate and Search for numeric: from
 // the inputs gathered of a window, the engine writes the report to "results.txt"; the
-// window shows the file.
+// window shows the bytes written.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,23 +34,29 @@ class ReportInputs {
   const TextEncoding encoding;
 };
 
-enum class ReportOutcome { Written, Cancelled };
+// A report written: the bytes written, for a window to show, or nothing when there is
+// nothing to show (the user cancelled the report, or declined a large one).
+using ShownReport = std::optional<std::string>;
+
+// Reports larger than this are kept on disk unless the user asks for a window.
+inline constexpr std::size_t kLargeReportBytes = std::size_t{64} << 20;
 
 // The Calculate report of the document into "results.txt".
-ReportOutcome WriteCalculateReport(const ReportInputs& in, const RuleTable& table);
+ShownReport WriteCalculateReport(const ReportInputs& in, const RuleTable& table);
 
 // Asks for the target number of Search for numeric; nothing when the user cancels.
 std::optional<int32_t> AskSearchTarget();
 // The runs of words whose values add up to target, into "results.txt".
-ReportOutcome WriteSearchReport(const ReportInputs& in, const RuleTable& table,
-                                int32_t target);
+ShownReport WriteSearchReport(const ReportInputs& in, const RuleTable& table, int32_t target);
 
 // Hands a report's lines to the sink as they are made, telling the progress.
 using ReportMaker = std::function<void(ReportSink&, ReportProgress&)>;
 
-// Writes the report to "results.txt" in the current directory as it is made. Fails with
-// "Cannot create file results.txt". A report that runs long shows its progress; when the
-// user cancels it, "results.txt" stays as it was.
-ReportOutcome WriteReport(const ReportMaker& make);
+// Writes the report to "results.txt" in the current directory (a fixed name) as it is
+// made. Fails with "Cannot create file results.txt". A report that runs long shows its
+// progress; when the user cancels it, "results.txt" stays as it was. A report larger than
+// largeReport bytes is to be shown only when the user says Yes to "results.txt is N MB.
+// Open it in a window?"; otherwise the file stays and nothing is shown.
+ShownReport WriteReport(const ReportMaker& make, std::size_t largeReport = kLargeReportBytes);
 
 }  // namespace tally::shell

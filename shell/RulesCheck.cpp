@@ -1,8 +1,32 @@
 #include "RulesCheck.h"
 
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+
+#include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/fixed_names.h"
 
 namespace tally::shell {
+
+namespace {
+
+// The failure that the selection value showed last, while it holds.
+struct ShownFailure {
+  std::string folder;
+  std::string message;
+};
+std::optional<ShownFailure> shownFailure;
+
+std::string CurrentFolder() {
+  char buffer[PATH_MAX];
+  // A folder removed under the program has no name any more; it is still one folder.
+  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+}  // namespace
 
 bool RulesFileExists() { return IsRegularFile(kRulesFileName); }
 
@@ -10,7 +34,40 @@ std::optional<RuleTable> PrimaryRuleTable() {
   // One cache for every window: they all read the same file.
   static RuleCache cache;
   if (!RulesFileExists()) return std::nullopt;
-  return cache.Load(kRulesFileName);
+  return cache.Use(ReadFixedNameFile(kRulesFileName));
+}
+
+std::optional<RuleTable> SelectionRuleTable(const SelectionRulesCalls& calls) {
+  const std::string folder = CurrentFolder();
+  if (shownFailure && shownFailure->folder == folder) {
+    // Tried again without a word: only a different outcome is news.
+    try {
+      if (!RulesFileExists()) {
+        WriteDefaultRules(kRulesFileName);
+        shownFailure.reset();
+        calls.madeLate();
+        return std::nullopt;
+      }
+      std::optional<RuleTable> table = PrimaryRuleTable();
+      shownFailure.reset();
+      return table;
+    } catch (const Error& e) {
+      if (e.what() == shownFailure->message) {
+        calls.failed();
+        return std::nullopt;
+      }
+    }
+  }
+  try {
+    std::optional<RuleTable> table = PrimaryRuleTable();
+    if (!table) calls.missing();
+    shownFailure.reset();
+    return table;
+  } catch (const Error& e) {
+    shownFailure = ShownFailure{folder, e.what()};
+    calls.failed();
+    throw;
+  }
 }
 
 }  // namespace tally::shell

@@ -1,6 +1,7 @@
 #pragma once
 // The check that every enumeration feature of a document window makes before it values
 // anything.
+#include <functional>
 #include <optional>
 
 #include "tally/rule_table.h"
@@ -10,8 +11,25 @@ namespace tally::shell {
 // True when "rules.txt" in the current directory is a file (a folder of that name is not).
 bool RulesFileExists();
 
-// The rule table of "rules.txt", read afresh at every call and compiled only when its bytes
-// changed; nothing when the file is missing, and the feature that asked ends there.
+// The rule table of "rules.txt", read afresh at every call (by its fixed name, never
+// waiting on it) and compiled only when its bytes changed; nothing when the file is
+// missing, and the feature that asked ends there. Fails with "Cannot open file rules.txt".
 std::optional<RuleTable> PrimaryRuleTable();
+
+// What the value of the selection does when no table comes.
+struct SelectionRulesCalls {
+  // No rules file: tell it, make it and show it, as the commands do. May fail.
+  std::function<void()> missing;
+  // Missing rules that could not be made before were made now, silently: tell it and show them.
+  std::function<void()> madeLate;
+  // No table because of a failure, told now or before.
+  std::function<void()> failed;
+};
+
+// PrimaryRuleTable for the value of the selection, which is asked at every caret move: a
+// failure (rules that cannot be read, or missing ones that cannot be made) is thrown once,
+// and afterwards passed over in silence for as long as the same failure holds in the same
+// folder.
+std::optional<RuleTable> SelectionRuleTable(const SelectionRulesCalls& calls);
 
 }  // namespace tally::shell

@@ -25,11 +25,12 @@ int32_t SelectionValueModel::Value(const NamedTable& table) {
 }
 
 void SelectionValueModel::Update() {
-  std::optional<RuleTable> table = PrimaryRuleTable();
-  if (!table) {
-    emit RulesMissing();
-    return;
-  }
+  std::optional<RuleTable> table = SelectionRuleTable({
+      .missing = [this] { emit RulesMissing(); },
+      .madeLate = [this] { emit RulesMadeLate(); },
+      .failed = [this] { emit RulesFailed(); },
+  });
+  if (!table) return;
   emit ValueChanged(Value(NamedTable{kPrimaryTableName, std::move(*table)}));
 }
 

@@ -25,7 +25,9 @@ class SelectionValueModel : public QObject {
   int32_t Value(const NamedTable& table);
 
   // Values the selection under "rules.txt" as it is now: emits ValueChanged, or
-  // RulesMissing when there is no rules file. Fails as TextValue fails.
+  // RulesMissing when there is no rules file. A failure to have the rules emits
+  // RulesFailed and is thrown only the first time (SelectionRuleTable). Fails as TextValue
+  // fails.
   void Update();
 
  signals:
@@ -33,6 +35,10 @@ class SelectionValueModel : public QObject {
   void SelectionChanged();
   void ValueChanged(int32_t value);
   void RulesMissing();
+  // Missing rules that a failure kept from being made were made now without a word.
+  void RulesMadeLate();
+  // No value, because the rules cannot be had.
+  void RulesFailed();
 
  private:
   void FollowSelection();

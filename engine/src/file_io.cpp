@@ -120,11 +120,10 @@ std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& r
   return out;
 }
 
-std::string ReadFileBytes(const std::string& path, std::size_t limit) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) Fail(kCannotOpenFile, path);
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) Fail(kCannotOpenFile, path);
+namespace {
+
+std::string ReadOpenFile(const Fd& fd, const struct stat& st, const std::string& path,
+                         std::size_t limit) {
   const std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
   return ReadAllBytes(
       [&](char* buffer, std::size_t room) {
@@ -137,7 +136,33 @@ std::string ReadFileBytes(const std::string& path, std::size_t limit) {
       limit, path, expected);
 }
 
+}  // namespace
+
+std::string ReadFileBytes(const std::string& path, std::size_t limit) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) Fail(kCannotOpenFile, path);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) Fail(kCannotOpenFile, path);
+  return ReadOpenFile(fd, st, path, limit);
+}
+
 std::string ReadFileBytes(const std::string& path) { return ReadFileBytes(path, ReadLimit()); }
+
+std::string ReadRegularFileBytes(const std::string& path, std::size_t limit) {
+  // Without O_NONBLOCK, opening a FIFO waits for a writer, and some devices wait too.
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) Fail(kCannotOpenFile, path);
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) Fail(kCannotOpenFile, path);
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    Fail(kCannotOpenFile, path);
+  return ReadOpenFile(fd, st, path, limit);
+}
+
+std::string ReadRegularFileBytes(const std::string& path) {
+  return ReadRegularFileBytes(path, ReadLimit());
+}
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;

@@ -1,8 +1,15 @@
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <mutex>
 #include <random>
 
 #include "tally/error.h"
@@ -34,28 +41,111 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// A new file in folder with a name no other file has. Created with 0666 like any new
-// file, so the umask (and a folder's default access list) shape its mode as they would
-// the file's own.
+std::atomic<FileWriterObserver*> observer{nullptr};
+
+// The temporary files that exist now, for a signal handler to remove: plain arrays, since
+// a handler may only read memory and call unlink. A slot's name is complete before it
+// is marked used.
+constexpr int kTemporarySlots = 32;
+char temporaryNames[kTemporarySlots][PATH_MAX];
+volatile std::sig_atomic_t temporaryUsed[kTemporarySlots];
+std::mutex temporaryMutex;
+
+int RegisterTemporary(const std::string& name) {
+  if (name.size() >= PATH_MAX) return -1;
+  std::lock_guard lock(temporaryMutex);
+  for (int slot = 0; slot < kTemporarySlots; ++slot) {
+    if (temporaryUsed[slot]) continue;
+    std::memcpy(temporaryNames[slot], name.c_str(), name.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    temporaryUsed[slot] = 1;
+    return slot;
+  }
+  return -1;  // more writers at once than slots: these go without the clean-up
+}
+
+void UnregisterTemporary(int slot) {
+  if (slot < 0) return;
+  std::lock_guard lock(temporaryMutex);
+  temporaryUsed[slot] = 0;
+}
+
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+// Holds back the signals that remove temporary files: one that came between a file's
+// creation and its registration would leave the file behind.
+class CleanedSignalsHeld {
+ public:
+  CleanedSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : kCleanedSignals) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~CleanedSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  CleanedSignalsHeld(const CleanedSignalsHeld&) = delete;
+  CleanedSignalsHeld& operator=(const CleanedSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+  const int saved = errno;
+  for (int slot = 0; slot < kTemporarySlots; ++slot)
+    if (temporaryUsed[slot]) ::unlink(temporaryNames[slot]);
+  errno = saved;
+  // The handler was reset to the default: the signal ends the process as it would have.
+  ::raise(signal);
+}
+
+// The mode a new file gets: what the umask leaves of 0666. The umask is read without
+// changing it, since other threads may be creating files.
+mode_t NewFileMode() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "Umask:") {
+      unsigned mask = 0;
+      if (status >> std::oct >> mask) return 0666 & ~static_cast<mode_t>(mask);
+      break;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  static std::mutex mutex;
+  std::lock_guard lock(mutex);
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A new file in folder with a name no other file has, which only its owner may open until
+// it takes its final owner and mode.
 int CreateTemporary(const std::string& folder, std::string& name) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937_64 rng{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = folder + "/.tallymaker-";
     for (int i = 0; i < 8; ++i) name += kLetters[rng() % (sizeof kLetters - 1)];
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) {
+      if (fd >= 0)
+        if (FileWriterObserver* o = observer.load()) o->TemporaryCreated(fd, name);
+      return fd;
+    }
   }
   return -1;
 }
 
 // Opens a FIFO or device as it stands. O_NONBLOCK makes a FIFO without a reader fail at
-// once instead of waiting; the writes themselves then block as usual.
+// once instead of waiting; the writes themselves then block as usual. The path is the end
+// of the links already followed: a link put there since is not followed.
 int OpenInPlace(const std::string& path, FileWriter::FifoOpen fifo) {
   const bool wait = fifo == FileWriter::FifoOpen::WaitForReader;
+  const int openFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW | (wait ? 0 : O_NONBLOCK);
   int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (wait ? 0 : O_NONBLOCK));
+    fd = ::open(path.c_str(), openFlags);
   } while (fd < 0 && errno == EINTR);
   if (fd >= 0 && !wait) {
     const int flags = ::fcntl(fd, F_GETFL);
@@ -71,6 +161,7 @@ int OpenInPlace(const std::string& path, FileWriter::FifoOpen fifo) {
 bool SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return true;  // a folder we may write but not read: nothing we can do
+  if (FileWriterObserver* o = observer.load()) o->FolderSynced(folder);
   const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
   ::close(fd);
   return ok;
@@ -78,9 +169,27 @@ bool SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-FileWriter::FileWriter(const std::string& path, FifoOpen fifo) : name_(path) {
-  const detail::WriteTarget target = detail::ResolveWriteTarget(path);
+void SetFileWriterObserver(FileWriterObserver* o) { observer.store(o); }
+
+void RemoveTemporaryFilesOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = RemoveTemporariesAndEnd;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (int signal : kCleanedSignals) sigaddset(&action.sa_mask, signal);
+  for (int signal : kCleanedSignals) {
+    struct sigaction old {};
+    // A signal the caller's parent ignores (nohup, a pipe's SIGPIPE) stays ignored.
+    if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+FileWriter::FileWriter(const std::string& path, FifoOpen fifo, Naming naming) : name_(path) {
+  const detail::WriteTarget target = detail::ResolveWriteTarget(path, naming != Naming::AsGiven);
   using Kind = detail::WriteTarget::Kind;
+  if (naming == Naming::FixedNew && (target.kind != Kind::Replace || target.exists))
+    Fail(kCannotCreateFile, name_);
   switch (target.kind) {
     case Kind::Unwritable:
       Fail(kCannotCreateFile, name_);
@@ -90,16 +199,25 @@ FileWriter::FileWriter(const std::string& path, FifoOpen fifo) : name_(path) {
     case Kind::InPlace:
       fd_ = OpenInPlace(target.path, fifo);
       break;
-    case Kind::Replace:
-      fd_ = CreateTemporary(FolderOf(target.path), temp_);
-      if (fd_ < 0) break;
+    case Kind::Replace: {
+      {
+        const CleanedSignalsHeld held;
+        fd_ = CreateTemporary(FolderOf(target.path), temp_);
+        if (fd_ < 0) break;
+        tempSlot_ = RegisterTemporary(temp_);
+      }
       target_ = target.path;
+      readBack_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+      if (readBack_ < 0) Abandon();
       if (target.exists) {
-        // Keep the owner where we may; failure to do so is no reason to refuse the save.
-        (void)!::fchown(fd_, target.st.st_uid, target.st.st_gid);
-        if (::fchmod(fd_, target.st.st_mode & 07777) != 0) Abandon();
+        finalOwner_ = target.st.st_uid;
+        finalGroup_ = target.st.st_gid;
+        finalMode_ = target.st.st_mode & 07777;
+      } else {
+        finalMode_ = NewFileMode();
       }
       break;
+    }
   }
   if (fd_ < 0) Abandon();
 }
@@ -109,8 +227,12 @@ FileWriter::~FileWriter() { Drop(); }
 void FileWriter::Drop() noexcept {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  if (readBack_ >= 0) ::close(readBack_);
+  readBack_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  UnregisterTemporary(tempSlot_);
+  tempSlot_ = -1;
 }
 
 void FileWriter::Abandon() {
@@ -148,14 +270,40 @@ void FileWriter::Finish() {
     if (::close(fd) != 0 && errno != EINTR) Abandon();
     return;
   }
+  // The owner first: changing it may clear the set-user and set-group bits of the mode.
+  // Keeping the owner is not always allowed, and no reason to refuse the save.
+  if (finalOwner_ != static_cast<uid_t>(-1)) (void)!::fchown(fd_, finalOwner_, finalGroup_);
+  if (::fchmod(fd_, finalMode_) != 0) Abandon();
+  if (FileWriterObserver* o = observer.load()) o->FileSynced(temp_);
   if (::fsync(fd_) != 0) Abandon();
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Abandon();
   if (::rename(temp_.c_str(), target_.c_str()) != 0) Abandon();
   temp_.clear();
+  UnregisterTemporary(tempSlot_);
+  tempSlot_ = -1;
   // Without this a crash soon after could bring the old file back.
   if (!SyncFolder(FolderOf(target_))) Fail(kCannotCreateFile, name_);
+}
+
+std::string FileWriter::ReadBack(std::size_t limit) const {
+  if (readBack_ < 0 || fd_ >= 0 || !temp_.empty()) Fail(kCannotOpenFile, name_);
+  struct stat st;
+  if (::fstat(readBack_, &st) != 0) Fail(kCannotOpenFile, name_);
+  off_t offset = 0;
+  return ReadAllBytes(
+      [&](char* buffer, std::size_t room) {
+        for (;;) {
+          const ssize_t n = ::pread(readBack_, buffer, room, offset);
+          if (n >= 0) {
+            offset += n;
+            return static_cast<std::size_t>(n);
+          }
+          if (errno != EINTR) Fail(kCannotOpenFile, name_);
+        }
+      },
+      limit, name_, static_cast<std::size_t>(st.st_size));
 }
 
 void WriteFileBytes(const std::string& path, std::string_view bytes) {

@@ -53,6 +53,13 @@ std::string ReportHeader(std::string_view fileName) {
 void ReportFile::Add(std::string_view line) {
   writer_.Write(line);
   writer_.Write("\r\n");
+  size_ += line.size() + 2;
+  if (size_ <= keepLimit_) {
+    kept_.append(line);
+    kept_.append("\r\n");
+  } else if (!kept_.empty()) {
+    std::string().swap(kept_);
+  }
 }
 
 }  // namespace tally

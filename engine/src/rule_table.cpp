@@ -167,10 +167,15 @@ std::string_view DefaultRulesText() {
   return text;
 }
 
-void WriteDefaultRules(const std::string& path) { WriteFileBytes(path, DefaultRulesText()); }
+void WriteDefaultRules(const std::string& path) {
+  FileWriter writer(path, FileWriter::FifoOpen::FailWithoutReader, FileWriter::Naming::FixedNew);
+  writer.Write(DefaultRulesText());
+  writer.Finish();
+}
 
-RuleTable RuleCache::Load(const std::string& path) {
-  std::string bytes = ReadFileBytes(path);
+RuleTable RuleCache::Load(const std::string& path) { return Use(ReadFileBytes(path)); }
+
+RuleTable RuleCache::Use(std::string bytes) {
   if (valid_ && table_.data_->bytes == bytes) return table_;
   // The old table goes before the new one is built, so that a large rules file is not
   // held twice.

@@ -8,25 +8,35 @@
 
 namespace tally {
 
-DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines,
-                                int32_t columnStart) {
+DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines, int32_t columnStart) {
   std::vector<std::string_view> parts;
   parts.reserve(lines.size());
-  for (std::string_view line : lines) parts.push_back(CountedPart(line, columnStart));
-  std::size_t count = 0;
-  ForEachDocumentWord(parts, [&](std::size_t, std::string_view) { ++count; });
+  std::size_t bytes = 0;
+  for (std::string_view line : lines) {
+    parts.push_back(CountedPart(line, columnStart));
+    bytes += line.size();
+  }
   DocumentWords result;
-  result.words.reserve(count);
-  result.lines.reserve(count);
-  ForEachDocumentWord(parts, [&](std::size_t line, std::string_view word) {
+  // One pass: prose has a word in about every five or six bytes, so the list seldom
+  // grows (growing would hold the old list and one twice its size at once).
+  result.words.reserve(bytes / 4 + 16);
+  result.lineFirstWords.assign(lines.size(), 0);
+  std::size_t line = 0;
+  ForEachDocumentWord(parts, [&](std::size_t part, std::string_view word) {
+    while (line < part) result.lineFirstWords[++line] = result.words.size();
     result.words.push_back(word);
-    result.lines.push_back(line);
   });
+  while (line + 1 < lines.size()) result.lineFirstWords[++line] = result.words.size();
   return result;
 }
 
-std::vector<int32_t> WordValues(const std::vector<std::string_view>& words,
-                                const RuleTable& table, ReportProgress* progress) {
+std::size_t DocumentWords::LineOf(std::size_t word) const {
+  const auto after = std::upper_bound(lineFirstWords.begin(), lineFirstWords.end(), word);
+  return static_cast<std::size_t>(after - lineFirstWords.begin()) - 1;
+}
+
+std::vector<int32_t> WordValues(const std::vector<std::string_view>& words, const RuleTable& table,
+                                ReportProgress* progress) {
   detail::ProgressMeter meter(progress);
   uint64_t bytes = 0;
   if (progress)
@@ -45,20 +55,9 @@ std::vector<TargetRun> FindRunsForTargets(const std::vector<int32_t>& values,
                                           const std::vector<int32_t>& targets,
                                           const RunLimits& limits, ReportProgress* progress) {
   detail::ProgressMeter meter(progress);
-  meter.Begin(targets.size(), 1.0);
-  const RunFinder finder = ChooseRunFinder(values);
-  std::vector<TargetRun> found;
-  for (std::size_t t = 0; t < targets.size(); ++t) {
-    for (const WordRun& run : FindTargetRunsByStart(values, targets[t], finder))
-      if (limits.Admits(run)) found.push_back({run, t});
-    meter.Advance(1);
-  }
-  // Each target's runs are already in order of first word, and no two of one target
-  // share it: a stable sort by both ends keeps the targets' order among equal runs.
-  if (targets.size() > 1)
-    std::stable_sort(found.begin(), found.end(), [](const TargetRun& a, const TargetRun& b) {
-      return a.run.first != b.run.first ? a.run.first < b.run.first : a.run.last < b.run.last;
-    });
+  meter.Begin(1, 1.0);
+  std::vector<TargetRun> found = FindTargetsRuns(values, targets, limits);
+  meter.Advance(1);
   return found;
 }
 
@@ -73,14 +72,28 @@ RunLocator::RunLocator(const std::vector<std::string_view>& lines, const Documen
   }
 }
 
-RunPosition RunLocator::Locate(const TargetRun& found) const {
+std::size_t RunLocator::LineOf(std::size_t word, std::size_t* lineHint) const {
+  if (!lineHint) return words_.LineOf(word);
+  const std::vector<std::size_t>& starts = words_.lineFirstWords;
+  std::size_t& line = *lineHint;
+  if (line < starts.size() && starts[line] <= word) {
+    for (int step = 0; step < 8; ++step) {
+      if (line + 1 == starts.size() || starts[line + 1] > word) return line;
+      ++line;
+    }
+  }
+  line = words_.LineOf(word);
+  return line;
+}
+
+RunPosition RunLocator::Locate(const TargetRun& found, std::size_t* lineHint) const {
   const std::size_t first = found.run.first, last = found.run.last;
-  const std::size_t line = words_.lines[first];
+  const std::size_t line = LineOf(first, lineHint);
   // Words are views into their lines, so their distance from the line's start is their
   // column.
   const std::size_t column =
       static_cast<std::size_t>(words_.words[first].data() - lines_[line].data());
-  const std::size_t lastLine = words_.lines[last];
+  const std::size_t lastLine = last == first ? line : words_.LineOf(last);
   const std::string_view lastWord = words_.words[last];
   const std::size_t end = lineStarts_[lastLine] +
                           static_cast<std::size_t>(lastWord.data() - lines_[lastLine].data()) +
@@ -106,14 +119,14 @@ std::vector<RunPosition> FindRunPositions(const std::vector<std::string_view>& l
   valuing.from = 0, valuing.until = 0.9, finding.from = 0.9, finding.until = 1.0;
 
   const DocumentWords words = ReadDocumentWords(lines, columnStart);
-  const std::vector<int32_t> values =
-      WordValues(words.words, table, progress ? &valuing : nullptr);
+  const std::vector<int32_t> values = WordValues(words.words, table, progress ? &valuing : nullptr);
   const std::vector<TargetRun> found =
       FindRunsForTargets(values, targets, limits, progress ? &finding : nullptr);
   const RunLocator locator(lines, words, lineBreakBytes);
   std::vector<RunPosition> positions;
   positions.reserve(found.size());
-  for (const TargetRun& run : found) positions.push_back(locator.Locate(run));
+  std::size_t line = 0;
+  for (const TargetRun& run : found) positions.push_back(locator.Locate(run, &line));
   return positions;
 }
 

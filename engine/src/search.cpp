@@ -286,7 +286,8 @@ std::vector<WordRun> RunsByStart(const std::vector<int32_t>& values, int32_t tar
 
 template <typename Index>
 std::vector<WordRun> FindRuns(const std::vector<int32_t>& values, int32_t target,
-                              RunFinder finder) {
+                              RunFinder finder,
+                              std::size_t maxWords = std::numeric_limits<std::size_t>::max()) {
   const std::size_t n = values.size();
   const RunLengths<Index> lengths = FirstRunLengths<Index>(values, target, finder);
 
@@ -300,7 +301,7 @@ std::vector<WordRun> FindRuns(const std::vector<int32_t>& values, int32_t target
     std::size_t p = start;
     while (p < n && !followed[p]) {
       followed[p] = true;
-      if (lengths[p] == 0) break;
+      if (lengths[p] == 0 || lengths[p] > maxWords) break;
       const std::size_t end = p + lengths[p] - 1;
       runs.push_back({p, end});
       p = end + 1;
@@ -333,11 +334,116 @@ std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t 
   return FindRuns<uint64_t>(values, target, finder);
 }
 
+std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t target,
+                                    RunFinder finder, std::size_t maxWords) {
+  if (values.size() < std::numeric_limits<uint32_t>::max())
+    return FindRuns<uint32_t>(values, target, finder, maxWords);
+  return FindRuns<uint64_t>(values, target, finder, maxWords);
+}
+
 std::vector<WordRun> FindTargetRunsByStart(const std::vector<int32_t>& values, int32_t target,
                                            RunFinder finder) {
   if (values.size() < std::numeric_limits<uint32_t>::max())
     return RunsByStart<uint32_t>(values, target, finder);
   return RunsByStart<uint64_t>(values, target, finder);
+}
+
+namespace {
+
+// Without negative values the sum from a start only rises, so one walk from each start
+// decides every target: a target is reached where the sum first reaches or passes it,
+// and the walk ends once it has passed the greatest. Prose walks a few words, so this
+// beats a pass per target; words of value 0 can make walks long, and past a budget of
+// steps it gives up (false) for the passes.
+bool WalkAllTargets(const std::vector<int32_t>& values, const std::vector<int32_t>& targets,
+                    const RunLimits& limits, std::vector<TargetRun>& found) {
+  struct Target {
+    int64_t value;
+    std::size_t index;
+  };
+  std::vector<Target> sorted;
+  for (std::size_t t = 0; t < targets.size(); ++t) sorted.push_back({targets[t], t});
+  std::sort(sorted.begin(), sorted.end(), [](const Target& a, const Target& b) {
+    return a.value != b.value ? a.value < b.value : a.index < b.index;
+  });
+  // No sum falls below 0, so negative targets are never reached exactly.
+  const auto firstReachable = static_cast<std::size_t>(
+      std::partition_point(sorted.begin(), sorted.end(),
+                           [](const Target& t) { return t.value < 0; }) -
+      sorted.begin());
+  const std::size_t n = values.size(), k = sorted.size();
+  uint64_t budget = 16 * uint64_t{n} + 4096;
+  for (std::size_t p = 0; p < n; ++p) {
+    int64_t sum = 0;
+    std::size_t q = firstReachable;
+    for (std::size_t j = p; j < n && q < k; ++j) {
+      if (budget-- == 0) return false;
+      sum += values[j];
+      if (sorted[q].value > sum) continue;
+      while (q < k && sorted[q].value < sum) ++q;
+      for (; q < k && sorted[q].value == sum; ++q) {
+        const WordRun run{p, j};
+        if (limits.Admits(run)) found.push_back({run, sorted[q].index});
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<TargetRun> FindTargetsRuns(const std::vector<int32_t>& values,
+                                       const std::vector<int32_t>& targets,
+                                       const RunLimits& limits) {
+  const RunFinder finder = ChooseRunFinder(values);
+  std::vector<TargetRun> found;
+  // For one target its own finder's single pass is quicker than walks from every start.
+  if (finder != RunFinder::Ascending || targets.size() == 1) {
+    for (std::size_t t = 0; t < targets.size(); ++t)
+      for (const WordRun& run : FindTargetRunsByStart(values, targets[t], finder))
+        if (limits.Admits(run)) found.push_back({run, t});
+    // Each target's runs are in order of first word, no two of one target sharing it: a
+    // stable sort by both ends keeps the targets' order among equal runs.
+    if (targets.size() > 1)
+      std::stable_sort(found.begin(), found.end(), [](const TargetRun& a, const TargetRun& b) {
+        return a.run.first != b.run.first ? a.run.first < b.run.first : a.run.last < b.run.last;
+      });
+    return found;
+  }
+  if (WalkAllTargets(values, targets, limits, found)) return found;
+  // FirstRunLengthsAscending for every target in one pass, so the values are read once
+  // and the runs come out in order without lists to merge.
+  found.clear();
+  const std::size_t n = values.size(), k = targets.size();
+  std::vector<std::size_t> reach(k, 0);  // j of each target's walk
+  std::vector<int64_t> upTo(k, 0);       // prefix sum before word j
+  std::vector<TargetRun> here;           // the runs from the current start
+  int64_t before = 0;
+  for (std::size_t p = 0; p < n; ++p) {
+    here.clear();
+    for (std::size_t t = 0; t < k; ++t) {
+      const int64_t wanted = before + targets[t];
+      std::size_t& j = reach[t];
+      int64_t& sum = upTo[t];
+      if (j <= p) {
+        j = p + 1;
+        sum = before + values[p];
+      }
+      while (sum < wanted && j < n) sum += values[j++];
+      if (sum == wanted) {
+        const TargetRun run{{p, j - 1}, t};
+        if (limits.Admits(run.run)) here.push_back(run);
+      }
+    }
+    // Targets in their order already; only runs of different lengths change places.
+    if (here.size() > 1)
+      std::stable_sort(here.begin(), here.end(), [](const TargetRun& a, const TargetRun& b) {
+        return a.run.last < b.run.last;
+      });
+    found.insert(found.end(), here.begin(), here.end());
+    before += values[p];
+  }
+  return found;
 }
 
 namespace detail {

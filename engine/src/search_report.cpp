@@ -11,7 +11,8 @@ namespace tally {
 
 void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
                   std::string_view fileName, const RuleTable& table, int32_t target,
-                  const Collation& collation, ReportSink& sink, ReportProgress* progress) {
+                  const Collation& collation, ReportSink& sink, ReportProgress* progress,
+                  const RunLimits& limits) {
   detail::ProgressMeter meter(progress);
   if (html) {
     sink.Add(ReportHeader(fileName));
@@ -43,13 +44,15 @@ void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStar
   ListedTexts listed(words, " = " + DecimalText(target), collation);
   std::string entry;
   std::string framed;
-  const std::vector<WordRun> runs = FindTargetRuns(values, target, ChooseRunFinder(values));
+  const std::vector<WordRun> runs =
+      FindTargetRuns(values, target, ChooseRunFinder(values), limits.maxWords);
   // Listing goes with the words of the runs: entries can be long, and runs can overlap.
   uint64_t runWords = 0;
   for (const WordRun& run : runs) runWords += run.last - run.first + 1;
   meter.Begin(runWords, 1.0);
   for (const WordRun& run : runs) {
     meter.Advance(run.last - run.first + 1);
+    if (run.last - run.first + 1 < limits.minWords) continue;
     listed.MakeEntry(run, entry);
     if (!listed.AddIfNew(run, entry)) continue;
     if (html) {

@@ -93,8 +93,9 @@ template <class Load>
 LoadedTable LoadRegularFile(const TableFile& file, Load&& load) {
   LoadedTable loaded{file, std::nullopt, {}};
   try {
-    if (!IsRegularFile(file.path)) Fail(kCannotOpenFile, file.path);
-    loaded.table = load();
+    // Opened without waiting and read only when regular, in one step: a FIFO or device
+    // in a folder, even one put there after the listing, cannot stop the program.
+    loaded.table = load(ReadRegularFileBytes(file.path));
   } catch (const Error& e) {
     loaded.error = e.what();
   }
@@ -104,11 +105,12 @@ LoadedTable LoadRegularFile(const TableFile& file, Load&& load) {
 }  // namespace
 
 LoadedTable LoadTable(const TableFile& file) {
-  return LoadRegularFile(file, [&] { return LoadRuleTable(file.path); });
+  return LoadRegularFile(
+      file, [](std::string bytes) { return BuildRuleTableFromBytes(std::move(bytes)); });
 }
 
 LoadedTable LoadTable(const TableFile& file, RuleCache& cache) {
-  return LoadRegularFile(file, [&] { return cache.Load(file.path); });
+  return LoadRegularFile(file, [&](std::string bytes) { return cache.Use(std::move(bytes)); });
 }
 
 }  // namespace tally

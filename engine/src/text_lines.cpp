@@ -8,6 +8,20 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+LineBreakStyle DetectLineBreakStyle(std::string_view text) {
+  std::string_view first;
+  bool mixed = false;
+  ForEachLineAndBreak(text, [&](std::string_view, std::string_view lineBreak) {
+    if (lineBreak.empty()) return;
+    if (first.empty())
+      first = lineBreak;
+    else if (lineBreak != first)
+      mixed = true;
+  });
+  if (mixed || first == "\r\n" || first.empty()) return LineBreakStyle::CrLf;
+  return first == "\n" ? LineBreakStyle::Lf : LineBreakStyle::Cr;
+}
+
 std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
   std::size_t total = 0;
   for (const auto& l : lines) total += l.size() + 2;

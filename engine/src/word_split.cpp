@@ -36,17 +36,17 @@ std::size_t ReadQuoted(std::string_view text, std::size_t pos, std::string& item
   return n;
 }
 
-}  // namespace
-
-std::vector<std::string> SplitCommaList(std::string_view input) {
+// The comma-list rule, telling visit(item, offset) each item and where it begins.
+template <typename Visit>
+void ForEachCommaItem(std::string_view input, Visit&& visit) {
   const std::string_view text = UpToNul(input);
   const std::size_t n = text.size();
   auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  std::vector<std::string> items;
   std::size_t i = 0;
   while (i < n && IsBlank(at(i))) ++i;
   while (i < n) {
     std::string item;
+    const std::size_t begin = i;
     if (text[i] == '"') {
       i = ReadQuoted(text, i, item);
     } else {
@@ -54,21 +54,43 @@ std::vector<std::string> SplitCommaList(std::string_view input) {
       while (i < n && !IsBlank(at(i)) && text[i] != ',') ++i;
       item.assign(text.substr(start, i - start));
     }
-    items.push_back(std::move(item));
+    visit(std::move(item), begin);
     while (i < n && IsBlank(at(i))) ++i;
     if (i < n && text[i] == ',') {
       ++i;
       while (i < n && IsBlank(at(i))) ++i;
     }
   }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommaList(std::string_view input) {
+  std::vector<std::string> items;
+  ForEachCommaItem(input, [&](std::string item, std::size_t) { items.push_back(std::move(item)); });
   return items;
 }
 
-std::vector<std::string> SplitLineWords(std::string_view part) {
+namespace {
+// Spaces act as commas in a line; the offsets stay those of the line.
+std::string SpacesAsCommas(std::string_view part) {
   std::string text(UpToNul(part));
   for (char& c : text)
     if (c == ' ') c = ',';
-  return SplitCommaList(text);
+  return text;
+}
+}  // namespace
+
+std::vector<std::string> SplitLineWords(std::string_view part) {
+  return SplitCommaList(SpacesAsCommas(part));
+}
+
+std::vector<PlacedItem> SplitLineWordsPlaced(std::string_view part) {
+  std::vector<PlacedItem> items;
+  ForEachCommaItem(SpacesAsCommas(part), [&](std::string item, std::size_t offset) {
+    items.push_back({std::move(item), offset});
+  });
+  return items;
 }
 
 std::vector<std::string> SplitDocumentWords(const std::vector<std::string_view>& parts) {

@@ -10,15 +10,13 @@
 #include <optional>
 
 #include "tally/file_io.h"
+#include "tally/fixed_names.h"
 
 namespace tally {
 
 namespace detail {
 
 namespace {
-
-// Linux gives up on a chain of links at the same length.
-constexpr int kMaxLinkHops = 40;
 
 bool Writable(const std::string& path, const struct stat& st) {
   return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
@@ -90,9 +88,22 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-WriteTarget ResolveWriteTarget(const std::string& path) {
+std::optional<std::string> LinkTarget(const std::string& link) {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+  if (n <= 0 || n == static_cast<ssize_t>(sizeof buf)) return std::nullopt;
+  std::string target(buf, static_cast<std::size_t>(n));
+  if (target[0] != '/') {
+    const auto slash = link.rfind('/');
+    if (slash != std::string::npos) target = link.substr(0, slash + 1) + target;
+  }
+  return target;
+}
+
+WriteTarget ResolveWriteTarget(const std::string& path, bool fixedName) {
   if (path.empty()) return Unwritable();
   std::string current = path;
+  // Linux gives up on a chain of links at the same length.
   for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
     if (auto fd = OwnDescriptor(current)) return DescriptorTarget(*fd);
     struct stat st;
@@ -104,17 +115,11 @@ WriteTarget ResolveWriteTarget(const std::string& path) {
       t.path = current;
       return t;
     }
+    if (fixedName && !MayUseFixedNameEntry(st)) return Unwritable();
     if (!S_ISLNK(st.st_mode)) return FileTarget(current, st);
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink(current.c_str(), buf, sizeof buf);
-    if (n <= 0 || n == static_cast<ssize_t>(sizeof buf)) return Unwritable();
-    std::string target(buf, static_cast<std::size_t>(n));
-    // A relative target is relative to the link's own folder.
-    if (target[0] != '/') {
-      const auto slash = current.rfind('/');
-      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
-    }
-    current = std::move(target);
+    std::optional<std::string> target = LinkTarget(current);
+    if (!target) return Unwritable();
+    current = std::move(*target);
   }
   return Unwritable();
 }
@@ -125,6 +130,11 @@ bool IsWritableFolder(const std::string& folder) {
   struct stat st;
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
          detail::Writable(folder, st);
+}
+
+int WrittenDescriptor(const std::string& path) {
+  const detail::WriteTarget target = detail::ResolveWriteTarget(path);
+  return target.kind == detail::WriteTarget::Kind::Descriptor ? target.descriptor : -1;
 }
 
 bool IsReadOnlyTarget(const std::string& path) {

@@ -4,6 +4,7 @@
 // name that the writer then refuses.
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 namespace tally::detail {
@@ -22,7 +23,16 @@ struct WriteTarget {
   struct stat st {};    // Replace, when it exists
 };
 
-WriteTarget ResolveWriteTarget(const std::string& path);
+// fixedName: the path is one of the program's fixed names, so every link on the way and
+// anything written in place must belong to the running user (MayUseFixedNameEntry).
+WriteTarget ResolveWriteTarget(const std::string& path, bool fixedName = false);
+
+// Where the link leads, a relative target taken from the link's own folder; nothing when
+// it cannot be read.
+std::optional<std::string> LinkTarget(const std::string& link);
+
+// The number of links a path may pass through before it counts as a loop.
+inline constexpr int kMaxLinkHops = 40;
 
 // The folder part of a path: "." for a bare name, "/" for a file in the root.
 std::string FolderOf(const std::string& path);

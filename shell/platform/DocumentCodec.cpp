@@ -51,6 +51,12 @@ char* PutUtf8(char* o, char32_t c) {
 
 constexpr bool IsBreakChar(char16_t c) { return c == u'\n' || c == 0x2029; }
 
+char* PutBreak(char* o, LineBreakStyle style) {
+  if (style != LineBreakStyle::Lf) *o++ = '\r';
+  if (style != LineBreakStyle::Cr) *o++ = '\n';
+  return o;
+}
+
 // Room for the longest encoding of n characters; bytes are then written through a pointer,
 // which is several times faster than appending them one by one.
 char* Room(std::string& out, std::size_t bytes) {
@@ -58,15 +64,14 @@ char* Room(std::string& out, std::size_t bytes) {
   return out.data();
 }
 
-void EncodeWindows1252(const char16_t* p, qsizetype n, std::string& out) {
+void EncodeWindows1252(const char16_t* p, qsizetype n, std::string& out, LineBreakStyle style) {
   const auto& reverse = Reverse1252();
   char* const begin = Room(out, 2 * static_cast<std::size_t>(n));
   char* o = begin;
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = p[i];
     if (IsBreakChar(c)) {
-      *o++ = '\r';
-      *o++ = '\n';
+      o = PutBreak(o, style);
     } else if (c == 0) {
       *o++ = '\0';
     } else if (unsigned char b = reverse[c]; b != 0) {
@@ -80,7 +85,7 @@ void EncodeWindows1252(const char16_t* p, qsizetype n, std::string& out) {
   out.resize(static_cast<std::size_t>(o - begin));
 }
 
-void EncodeUtf8(const char16_t* p, qsizetype n, std::string& out) {
+void EncodeUtf8(const char16_t* p, qsizetype n, std::string& out, LineBreakStyle style) {
   char* const begin = Room(out, 3 * static_cast<std::size_t>(n));
   char* o = begin;
   for (qsizetype i = 0; i < n; ++i) {
@@ -88,8 +93,7 @@ void EncodeUtf8(const char16_t* p, qsizetype n, std::string& out) {
     if (c < 0x80 && c != u'\n') {
       *o++ = static_cast<char>(c);
     } else if (IsBreakChar(c)) {
-      *o++ = '\r';
-      *o++ = '\n';
+      o = PutBreak(o, style);
     } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
       o = PutUtf8(o, QChar::surrogateToUcs4(c, p[i + 1]));
       ++i;
@@ -134,21 +138,23 @@ DecodedDocument DecodeDocument(std::string_view bytes) {
   } else {
     doc = {Windows1252Text(bytes), TextEncoding::Windows1252};
   }
+  doc.lineBreaks = DetectLineBreakStyle(bytes);
   NormalizeLineBreaks(doc.text);
   return doc;
 }
 
-std::string EncodeDocument(const QString& text, TextEncoding encoding) {
+std::string EncodeDocument(const QString& text, TextEncoding encoding, LineBreakStyle lineBreaks) {
   std::string out;
-  EncodeDocumentInto(text, encoding, out);
+  EncodeDocumentInto(text, encoding, out, lineBreaks);
   return out;
 }
 
-void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out) {
+void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out,
+                        LineBreakStyle lineBreaks) {
   if (encoding == TextEncoding::Windows1252)
-    EncodeWindows1252(text.utf16(), text.size(), out);
+    EncodeWindows1252(text.utf16(), text.size(), out, lineBreaks);
   else
-    EncodeUtf8(text.utf16(), text.size(), out);
+    EncodeUtf8(text.utf16(), text.size(), out, lineBreaks);
 }
 
 }  // namespace tally::platform

@@ -6,25 +6,30 @@
 #include <string_view>
 
 #include "tally/encoding.h"
+#include "tally/text_lines.h"
 
 namespace tally::platform {
 
 struct DecodedDocument {
   QString text;  // every line break as '\n'
   TextEncoding encoding;
+  LineBreakStyle lineBreaks = LineBreakStyle::CrLf;  // to write the file back with
 };
 
 // UTF-8 when the bytes are valid UTF-8 and hold none of the characters that the editor
 // would turn into paragraph breaks (U+2029, U+FDD0, U+FDD1); Windows-1252 otherwise,
 // where every byte value has a character of its own. A byte-order mark is an ordinary
-// character. CR LF, CR and LF each become one '\n'.
+// character. CR LF, CR and LF each become one '\n'; lineBreaks tells which the file used.
 DecodedDocument DecodeDocument(std::string_view bytes);
 
 // The editor's raw text back to bytes: '\n' and U+2029 (the editor's paragraph separator)
-// become CR LF. A character that Windows-1252 cannot hold is written as '?'.
-std::string EncodeDocument(const QString& text, TextEncoding encoding);
+// become CR LF, or the given line-break style. A character that Windows-1252 cannot hold
+// is written as '?'.
+std::string EncodeDocument(const QString& text, TextEncoding encoding,
+                           LineBreakStyle lineBreaks = LineBreakStyle::CrLf);
 // The same into out, whose earlier content it replaces; for many texts in a row.
-void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out);
+void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out,
+                        LineBreakStyle lineBreaks = LineBreakStyle::CrLf);
 
 // CR LF, CR and LF each become one '\n', the editor's line break.
 void NormalizeLineBreaks(QString& text);

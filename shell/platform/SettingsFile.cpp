@@ -194,7 +194,7 @@ QString ReadProfileString(const QString& path, const QString& section, const QSt
                           const QString& fallback) {
   std::string text;
   try {
-    text = ReadFileBytes(QFile::encodeName(path).toStdString());
+    text = ReadRegularFileBytes(QFile::encodeName(path).toStdString());
   } catch (const Error&) {
     return fallback;
   }
@@ -208,7 +208,7 @@ void WriteProfileString(const QString& path, const QString& section, const QStri
   std::string text;
   if (QFile::exists(path)) {
     try {
-      text = ReadFileBytes(name);
+      text = ReadRegularFileBytes(name);
     } catch (const Error&) {
       // Replacing a file that cannot be read would lose what it holds.
       Fail(kUnableToWrite, path.toStdString());

@@ -1,9 +1,17 @@
 // The real tallymaker-cli as a shell runs it: redirections, pipes, FIFOs, memory limits.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "tally/rule_table.h"
 #include "temp_dir.h"
@@ -68,10 +76,106 @@ TEST_F(CliProcess, ALinkLoopIsNoOutput) {
 }
 
 TEST_F(CliProcess, AFullStandardOutputIsSaid) {
-  for (const char* command : {"value abc", "calculate cat.txt", "search 64 cat.txt"}) {
+  for (const char* command :
+       {"value abc", "calculate cat.txt", "search 64 cat.txt", "calculate cat.txt -o /dev/stdout",
+        "search 64 cat.txt -o /dev/fd/1"}) {
     const Outcome r = Run(std::string("\"$CLI\" ") + command + " > /dev/full");
     EXPECT_EQ(r.status, 1) << command;
     EXPECT_EQ(r.err, "Cannot write to standard output\n") << command;
+  }
+}
+
+TEST_F(CliProcess, UnreadableStandardInputIsSaid) {
+  for (const char* command : {"\"$CLI\" value <&-", "\"$CLI\" value < .", "\"$CLI\" calculate <&-",
+                              "\"$CLI\" search 5 < ."}) {
+    const Outcome r = Run(command);
+    EXPECT_EQ(r.status, 1) << command;
+    EXPECT_EQ(r.err, "Cannot read standard input\n") << command;
+  }
+  // Streams stay streams: process substitution gives FIFOs.
+  const Outcome streams =
+      Run("test \"$(\"$CLI\" value --rules <(printf \"a=5\\n\") a)\" = 5 && "
+          "\"$CLI\" calculate <(printf \"the cat\") -o out.txt");
+  EXPECT_EQ(streams.status, 0) << streams.err;
+  EXPECT_NE(testing::ReadFile("out.txt").find("Document Total: 57"), std::string::npos);
+}
+
+// "rules.txt" is a fixed name in a folder others may share: what another user plants
+// under it is neither followed nor waited on; the user's own link is a rules file.
+TEST_F(CliProcess, APlantedRulesFileIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "planting another user's entries takes root";
+  fs::create_directory("victim");
+  testing::WriteFile("victim/file.txt", "a=7\n");
+  const std::string missing = "Rules file missing - rules.txt required: Dummy being created.\n";
+  const struct {
+    const char* name;
+    const char* plant;  // shell commands in the folder, "rules.txt" removed before
+    int status;
+    std::string err;
+  } cases[] = {
+      {"another user's link", "ln -s victim/file.txt rules.txt && chown -h 65534 rules.txt", 1,
+       "Cannot open file rules.txt\n"},
+      {"another user's dangling link", "ln -s victim/new.txt rules.txt && chown -h 65534 rules.txt",
+       1, missing + "Cannot create file rules.txt\n"},
+      {"another user's FIFO with a reader",
+       "mkfifo rules.txt && chown 65534 rules.txt && { sleep 3 <> rules.txt & }", 1,
+       missing + "Cannot create file rules.txt\n"},
+      {"own link", "ln -s victim/file.txt rules.txt", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("rules.txt");
+    const Outcome r = Run(std::string(c.plant) + " && timeout 10 \"$CLI\" value a > value.txt");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    if (c.status == 0) EXPECT_EQ(testing::ReadFile("value.txt"), "7\n");
+    EXPECT_EQ(testing::ReadFile("victim/file.txt"), "a=7\n");
+    EXPECT_FALSE(fs::exists("victim/new.txt"));
+  }
+}
+
+// Stopped by a signal while writing -o, the command leaves the old file whole and no
+// temporary file, and ends as that signal ends a program.
+TEST_F(CliProcess, ASignalLeavesNoTemporaryFile) {
+  // Every word is worth 1 and different from the others: each of the 10000 starts has a
+  // run of 3000 words of its own, a report of over 100 MB that takes seconds.
+  std::string words;
+  for (int i = 0; i < 10000; ++i) words += "a" + std::to_string(i) + " ";
+  testing::WriteFile("ones.txt", words);
+  auto temporaries = [] {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator("."))
+      n += entry.path().filename().string().starts_with(".tallymaker-");
+    return n;
+  };
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(signal);
+    testing::WriteFile("out.txt", "old");
+    // The file size limit keeps a run that the signal missed from filling the disk.
+    const std::string script =
+        "ulimit -f 400000; exec '" TALLYMAKER_CLI "' search 3000 ones.txt -o out.txt 2>err.log";
+    const char* argv[] = {"/bin/bash", "-c", script.c_str(), nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, s);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    ASSERT_EQ(
+        posix_spawn(&pid, "/bin/bash", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
+    posix_spawnattr_destroy(&attributes);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (temporaries() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(temporaries(), 1);
+    ::kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_EQ(testing::ReadFile("out.txt"), "old");
   }
 }
 
@@ -100,6 +204,29 @@ TEST_F(CliProcess, ExhaustedMemoryIsSaidNotAborted) {
     EXPECT_EQ(r.status, 1) << command;
     EXPECT_EQ(r.err, said) << command;
   }
+}
+
+// script(1) gives the program a terminal: the progress line shows there, and only there.
+TEST_F(CliProcess, SearchProgressShowsOnATerminalOnly) {
+  fs::create_directory("c");
+  for (const char* name : {"c/1.txt", "c/2.txt", "c/3.txt"})
+    testing::WriteFile(name, "the cat\r\nsat on a mat\r\n");
+  testing::WriteFile("tty.sh",
+                     "script -qec \"'$CLI' search 64 c --format csv -o shown.csv\" /dev/null "
+                     "> shown.log\n"
+                     "script -qec \"'$CLI' search 64 c --format csv -o quiet.csv --quiet\" "
+                     "/dev/null > quiet.log\n"
+                     "\"$CLI\" search 64 c --format csv -o piped.csv\n");
+  const Outcome r = Run("bash tty.sh");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string shown = testing::ReadFile("shown.log");
+  EXPECT_NE(shown.find("/3 files, "), std::string::npos) << shown;
+  EXPECT_EQ(testing::ReadFile("quiet.log").find("files"), std::string::npos);
+  EXPECT_EQ(r.err, "");  // standard error is no terminal here
+  const std::string rows = testing::ReadFile("piped.csv");
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 7);
+  EXPECT_EQ(testing::ReadFile("shown.csv"), rows);
+  EXPECT_EQ(testing::ReadFile("quiet.csv"), rows);
 }
 
 }  // namespace

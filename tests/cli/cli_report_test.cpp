@@ -166,7 +166,7 @@ TEST_F(CliReport, FailuresAndWrongUse) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, "Cannot open file nothere.txt\n");
   EXPECT_EQ(Call({"search"}).status, 2);
-  EXPECT_EQ(Call({"search", "64", "cat.txt", "cat.txt"}).status, 2);
+  EXPECT_EQ(Call({"search", "64", "cat.txt", "--format", "xml"}).status, 2);
   EXPECT_EQ(Call({"calculate", "cat.txt", "cat.txt"}).status, 2);
   EXPECT_EQ(Call({"calculate", "--ignore-columns"}).status, 2);
   EXPECT_EQ(Call({"calculate", "--bogus", "cat.txt"}).status, 2);

@@ -3,12 +3,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <thread>
+#include <vector>
 
+#include "other_user.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/fixed_names.h"
+#include "tally/rule_table.h"
 #include "temp_dir.h"
 
 namespace tally {
@@ -75,6 +82,34 @@ std::string ReadAvailable(int fd) {
   return out;
 }
 
+// Records what the writer does to the disk while it lives.
+class DiskRecorder final : public FileWriterObserver {
+ public:
+  DiskRecorder() { SetFileWriterObserver(this); }
+  ~DiskRecorder() override { SetFileWriterObserver(nullptr); }
+  void TemporaryCreated(int fd, const std::string& path) override {
+    struct stat st;
+    ::fstat(fd, &st);
+    temporaries.push_back(path);
+    modesAtCreation.push_back(st.st_mode & 07777);
+    events.push_back("temporary");
+  }
+  void FileSynced(const std::string& path) override {
+    modesBeforeRename.push_back(ModeOf(path.c_str()));
+    events.push_back("file");
+  }
+  void FolderSynced(const std::string& folder) override {
+    events.push_back("folder " + folder);
+    // The rename came first: no temporary file is left to flush it for.
+    for (const std::string& t : temporaries)
+      if (fs::exists(t)) events.push_back("temporary still there");
+  }
+  std::vector<std::string> events;
+  std::vector<std::string> temporaries;
+  std::vector<mode_t> modesAtCreation;
+  std::vector<mode_t> modesBeforeRename;
+};
+
 TEST(FileIo, ReadsAndWritesEveryByte) {
   TempCurrentDir dir;
   std::string all;
@@ -136,9 +171,14 @@ TEST(FileIo, WriteTargets) {
     std::function<std::string()> setUp;  // gives the path to write
     bool refused;
     std::function<void()> check;  // after the write (or its refusal)
+    const char* flushedFolder = nullptr;  // the folder flushed after a replacement
+    std::string bytes = "new";
   };
   FdGuard held;     // a descriptor a case keeps open
   FdGuard reader;   // the reading end of a FIFO or terminal
+  std::thread slowReader;
+  std::string slowlyRead;
+  const std::string large(200'000, 'L');  // more than a pipe holds
   const Case cases[] = {
       {"existing file keeps its mode",
        [] {
@@ -150,13 +190,14 @@ TEST(FileIo, WriteTargets) {
        [] {
          EXPECT_EQ(testing::ReadFile("f.txt"), "new");
          EXPECT_EQ(ModeOf("f.txt"), 0640u);
-       }},
-      {"new file honours the umask",
-       [] { return "new.txt"; }, false,
+       },
+       "."},
+      {"new file honours the umask", [] { return "new.txt"; }, false,
        [] {
          EXPECT_EQ(testing::ReadFile("new.txt"), "new");
          EXPECT_EQ(ModeOf("new.txt"), 0644u);
-       }},
+       },
+       "."},
       {"read-only file",
        [] {
          testing::WriteFile("ro.txt", "old");
@@ -202,7 +243,8 @@ TEST(FileIo, WriteTargets) {
        [] {
          EXPECT_TRUE(fs::is_symlink("link.txt"));
          EXPECT_EQ(testing::ReadFile("target.txt"), "new");
-       }},
+       },
+       "."},
       {"relative link in a subfolder replaces the file beside it",
        [] {
          fs::create_directory("docs");
@@ -215,7 +257,8 @@ TEST(FileIo, WriteTargets) {
          EXPECT_EQ(testing::ReadFile("docs/real.txt"), "new");
          EXPECT_TRUE(fs::is_symlink("docs/link.txt"));
          EXPECT_FALSE(fs::exists("real.txt"));
-       }},
+       },
+       "docs"},
       {"dangling link creates its target",
        [] {
          fs::create_symlink("gone.txt", "link.txt");
@@ -225,7 +268,31 @@ TEST(FileIo, WriteTargets) {
        [] {
          EXPECT_TRUE(fs::is_symlink("link.txt"));
          EXPECT_EQ(testing::ReadFile("gone.txt"), "new");
-       }},
+       },
+       "."},
+      {"chain of 40 links is followed",
+       [] {
+         testing::WriteFile("target.txt", "old");
+         for (int i = 0; i < 40; ++i)
+           fs::create_symlink(i == 39 ? "target.txt" : "l" + std::to_string(i + 1),
+                              "l" + std::to_string(i));
+         return "l0";
+       },
+       false,
+       [] {
+         EXPECT_EQ(testing::ReadFile("target.txt"), "new");
+         EXPECT_TRUE(fs::is_symlink("l39"));
+       },
+       "."},
+      {"chain of 41 links is not",
+       [] {
+         testing::WriteFile("target.txt", "old");
+         for (int i = 0; i < 41; ++i)
+           fs::create_symlink(i == 40 ? "target.txt" : "l" + std::to_string(i + 1),
+                              "l" + std::to_string(i));
+         return "l0";
+       },
+       true, [] { EXPECT_EQ(testing::ReadFile("target.txt"), "old"); }},
       {"link loop",
        [] {
          fs::create_symlink("b", "a");
@@ -233,8 +300,12 @@ TEST(FileIo, WriteTargets) {
          return "a";
        },
        true, [] { EXPECT_EQ(fs::read_symlink("a"), "b"); }},
-      {"folder", [] { fs::create_directory("adir"); return "adir"; }, true,
-       [] { EXPECT_TRUE(fs::is_directory("adir")); }},
+      {"folder",
+       [] {
+         fs::create_directory("adir");
+         return "adir";
+       },
+       true, [] { EXPECT_TRUE(fs::is_directory("adir")); }},
       {"missing folder", [] { return "nofolder/x.txt"; }, true,
        [] { EXPECT_FALSE(fs::exists("nofolder")); }},
       {"empty name", [] { return ""; }, true, [] {}},
@@ -249,6 +320,28 @@ TEST(FileIo, WriteTargets) {
          EXPECT_EQ(ReadAvailable(reader.get()), "new");
          EXPECT_EQ(fs::status("fifo").type(), fs::file_type::fifo);
        }},
+      {"FIFO with a slow reader takes every byte",
+       [&] {
+         ::mkfifo("fifo", 0644);
+         reader.Reset(::open("fifo", O_RDONLY | O_NONBLOCK));
+         slowReader = std::thread([&, fd = reader.get()] {
+           const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+           char buf[4096];
+           while (slowlyRead.size() < large.size() && std::chrono::steady_clock::now() < deadline) {
+             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             const ssize_t n = ::read(fd, buf, sizeof buf);
+             if (n > 0) slowlyRead.append(buf, static_cast<std::size_t>(n));
+           }
+         });
+         return "fifo";
+       },
+       false,
+       [&] {
+         slowReader.join();
+         EXPECT_EQ(slowlyRead.size(), large.size());
+         EXPECT_EQ(slowlyRead, large);
+       },
+       nullptr, large},
       {"read-only FIFO",
        [] {
          ::mkfifo("fifo", 0444);
@@ -291,6 +384,7 @@ TEST(FileIo, WriteTargets) {
   // Some containers have no terminals to hand out.
   const bool haveTerminals = ::access("/dev/ptmx", R_OK | W_OK) == 0;
   UmaskGuard mask(022);
+  DiskRecorder disk;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!haveTerminals && std::string_view(c.name).find("terminal") != std::string_view::npos)
@@ -299,13 +393,61 @@ TEST(FileIo, WriteTargets) {
     const std::string path = c.setUp();
     const int entries = EntriesBelow(".");
     EXPECT_EQ(IsReadOnlyTarget(path), c.refused);
-    const std::string failure = FailureOf([&] { WriteFileBytes(path, "new"); });
+    disk.events.clear();
+    const std::string failure = FailureOf([&] { WriteFileBytes(path, c.bytes); });
     EXPECT_EQ(failure, c.refused ? "Cannot create file " + path : "");
     c.check();
+    // A replacement is durable only once its folder is flushed, after the rename.
+    if (c.flushedFolder) {
+      ASSERT_FALSE(disk.events.empty());
+      EXPECT_EQ(disk.events.back(), std::string("folder ") + c.flushedFolder);
+    } else {
+      EXPECT_EQ(std::count_if(disk.events.begin(), disk.events.end(),
+                              [](const std::string& e) { return e.rfind("folder", 0) == 0; }),
+                0);
+    }
     // A replaced file takes the temporary file's place; a new one adds itself alone.
     EXPECT_LE(EntriesBelow("."), entries + 1);
     held.Reset(-1);
     reader.Reset(-1);
+  }
+}
+
+// Another user must never be able to open the new contents of a private file: the
+// temporary file is its owner's alone from the start, and takes the final mode only
+// once it is complete.
+TEST(FileIo, TemporaryFilesArePrivateUntilTheyTakeTheirPlace) {
+  const struct {
+    const char* name;
+    mode_t existing;  // 0: a new file
+    mode_t final;
+  } cases[] = {
+      {"private file", 0600, 0600},
+      {"file others may read", 0644, 0644},
+      {"file its group may read", 0640, 0640},
+      {"new file", 0, 0666},
+  };
+  UmaskGuard mask(0);  // nothing narrows what the writer asks for
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempCurrentDir dir;
+    if (c.existing) {
+      testing::WriteFile("f.txt", "old");
+      ::chmod("f.txt", c.existing);
+    }
+    DiskRecorder disk;
+    {
+      FileWriter writer("f.txt");
+      writer.Write(std::string(3 << 20, 'n'));  // past the buffer: on disk already
+      ASSERT_EQ(disk.temporaries.size(), 1u);
+      EXPECT_EQ(ModeOf(disk.temporaries[0].c_str()), 0600u);
+      writer.Finish();
+    }
+    ASSERT_EQ(disk.modesAtCreation.size(), 1u);
+    EXPECT_EQ(disk.modesAtCreation[0], 0600u);
+    ASSERT_EQ(disk.modesBeforeRename.size(), 1u);
+    EXPECT_EQ(disk.modesBeforeRename[0], c.final);
+    EXPECT_EQ(ModeOf("f.txt"), c.final);
   }
 }
 
@@ -352,6 +494,101 @@ TEST(FileIo, AFifoWithoutReaderFailsInsteadOfWaiting) {
   TempCurrentDir dir;
   ::mkfifo("fifo", 0644);
   EXPECT_EQ(FailureOf([] { WriteFileBytes("fifo", "new"); }), "Cannot create file fifo");
+}
+
+// The fixed names follow a link, or use anything but a regular file, only when it belongs
+// to the running user; refused, they change nothing anywhere and never wait.
+TEST(FileIo, FixedNamesFollowOnlyTheUsersOwnEntries) {
+  struct Case {
+    const char* name;
+    std::function<void(testing::OtherUser&)> plant;  // makes "fixed.txt"
+    bool allowed;
+    const char* read;  // what reading gives, or nullptr when it fails
+  };
+  FdGuard reader;
+  const Case cases[] = {
+      {"missing", [](auto&) {}, true, nullptr},
+      {"regular file of another user",
+       [](auto& other) {
+         testing::WriteFile("fixed.txt", "theirs");
+         other.Give("fixed.txt");
+       },
+       true, "theirs"},
+      {"own link", [](auto&) { fs::create_symlink("victim/file.txt", "fixed.txt"); }, true,
+       "victim's"},
+      {"another user's link",
+       [](auto& other) {
+         fs::create_symlink("victim/file.txt", "fixed.txt");
+         other.Give("fixed.txt");
+       },
+       false, nullptr},
+      {"another user's dangling link",
+       [](auto& other) {
+         fs::create_symlink("victim/new.txt", "fixed.txt");
+         other.Give("fixed.txt");
+       },
+       false, nullptr},
+      {"own link through another user's link",
+       [](auto& other) {
+         fs::create_symlink("victim/file.txt", "theirs");
+         other.Give("theirs");
+         fs::create_symlink("theirs", "fixed.txt");
+       },
+       false, nullptr},
+      {"another user's FIFO with a reader",
+       [&](auto& other) {
+         ::mkfifo("fixed.txt", 0666);
+         reader.Reset(::open("fixed.txt", O_RDONLY | O_NONBLOCK));
+         other.Give("fixed.txt");
+       },
+       false, nullptr},
+      {"own FIFO without a reader", [](auto&) { ::mkfifo("fixed.txt", 0666); }, true, nullptr},
+      {"folder", [](auto&) { fs::create_directory("fixed.txt"); }, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempCurrentDir dir;
+    fs::create_directory("victim");
+    testing::WriteFile("victim/file.txt", "victim's");
+    testing::OtherUser other;
+    c.plant(other);
+    EXPECT_EQ(MayUseFixedName("fixed.txt"), c.allowed);
+    const std::string readFailure =
+        FailureOf([&] { EXPECT_EQ(ReadFixedNameFile("fixed.txt"), c.read ? c.read : ""); });
+    EXPECT_EQ(readFailure, c.read ? "" : "Cannot open file fixed.txt");
+    if (!c.allowed) {
+      EXPECT_EQ(FailureOf([] { WriteFixedNameFile("fixed.txt", "new"); }),
+                "Cannot create file fixed.txt");
+      EXPECT_EQ(FailureOf([] { WriteDefaultRules("fixed.txt"); }), "Cannot create file fixed.txt");
+      if (reader.get() >= 0) EXPECT_EQ(ReadAvailable(reader.get()), "");
+    }
+    // Whatever happened here, nothing outside the folder changed.
+    EXPECT_EQ(testing::ReadFile("victim/file.txt"), "victim's");
+    EXPECT_FALSE(fs::exists("victim/new.txt"));
+    reader.Reset(-1);
+  }
+  // The user's own link is written through, and stays a link.
+  TempCurrentDir dir;
+  fs::create_directory("tables");
+  testing::WriteFile("tables/mine.txt", "a=1\r\n");
+  fs::create_symlink("tables/mine.txt", "rules.txt");
+  WriteFixedNameFile("rules.txt", "a=2\r\n");
+  EXPECT_EQ(testing::ReadFile("tables/mine.txt"), "a=2\r\n");
+  EXPECT_TRUE(fs::is_symlink("rules.txt"));
+}
+
+// Reading for the desktop program: only regular files, and never waiting to open.
+TEST(FileIo, RegularFileReadingNeverWaits) {
+  TempCurrentDir dir;
+  ::mkfifo("fifo", 0644);
+  fs::create_directory("adir");
+  testing::WriteFile("file.txt", "text");
+  fs::create_symlink("file.txt", "link.txt");
+  EXPECT_EQ(ReadRegularFileBytes("file.txt"), "text");
+  EXPECT_EQ(ReadRegularFileBytes("link.txt"), "text");
+  for (const char* name : {"fifo", "adir", "/dev/zero", "missing"})
+    EXPECT_EQ(FailureOf([&] { ReadRegularFileBytes(name); }),
+              std::string("Cannot open file ") + name);
 }
 
 TEST(FileIo, RegularFileTest) {

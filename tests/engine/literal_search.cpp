@@ -12,16 +12,20 @@
 
 namespace tally::reference {
 
-std::vector<WordRun> LiteralTargetRuns(const std::vector<int32_t>& values, int32_t target) {
+std::vector<WordRun> LiteralTargetRuns(const std::vector<int32_t>& values, int32_t target,
+                                       const RunLimits& limits) {
   std::vector<WordRun> runs;
   for (std::size_t start = 0; start < values.size(); ++start) {
     int32_t sum = 0;
     std::size_t first = start;
     for (std::size_t i = start; i < values.size(); ++i) {
+      if (i - first >= limits.maxWords) break;
       sum = WrapAdd(sum, values[i]);
       if (sum == target) {
         WordRun run{first, i};
-        if (std::find(runs.begin(), runs.end(), run) == runs.end()) runs.push_back(run);
+        if (i - first + 1 >= limits.minWords &&
+            std::find(runs.begin(), runs.end(), run) == runs.end())
+          runs.push_back(run);
         sum = 0;
         first = i + 1;
       } else if (sum > target) {
@@ -37,7 +41,8 @@ std::vector<std::string> LiteralSearchReport(const std::vector<std::string_view>
                                              std::string_view fileName,
                                              const std::vector<std::string>& keys,
                                              const std::vector<std::string>& values,
-                                             int32_t target, const Collation& collation) {
+                                             int32_t target, const Collation& collation,
+                                             const RunLimits& limits) {
   std::vector<std::string> report;
   if (html) {
     report.push_back(ReportHeader(fileName));
@@ -57,11 +62,18 @@ std::vector<std::string> LiteralSearchReport(const std::vector<std::string_view>
   for (std::size_t start = 0; start < words.size(); ++start) {
     int32_t sum = 0;
     std::string phrase;
+    std::size_t walked = 0;  // words since the start or the last run
     for (std::size_t i = start; i < words.size(); ++i) {
       if (words[i].empty()) continue;
+      if (walked >= limits.maxWords) break;
       sum = WrapAdd(sum, value(words[i]));
       phrase += words[i] + " ";
-      if (sum == target) {
+      ++walked;
+      if (sum == target && walked < limits.minWords) {
+        sum = 0;
+        phrase.clear();
+        walked = 0;
+      } else if (sum == target) {
         std::string entry = phrase + " = " + DecimalText(target);
         std::string listed = html ? "<P>" + HtmlEscape(entry) + "</P>" : entry;
         bool listedBefore = false;
@@ -70,6 +82,7 @@ std::vector<std::string> LiteralSearchReport(const std::vector<std::string_view>
         if (!listedBefore) report.push_back(listed);
         sum = 0;
         phrase.clear();
+        walked = 0;
       } else if (sum > target) {
         break;
       }

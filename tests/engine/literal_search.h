@@ -17,13 +17,17 @@ class Collation;
 namespace tally::reference {
 
 // The distinct runs in the order the walks from every start first find them.
-std::vector<WordRun> LiteralTargetRuns(const std::vector<int32_t>& values, int32_t target);
+// A walk ends after limits.maxWords words without a run; runs of fewer than
+// limits.minWords words are walked past but not listed.
+std::vector<WordRun> LiteralTargetRuns(const std::vector<int32_t>& values, int32_t target,
+                                       const RunLimits& limits = {});
 
 std::vector<std::string> LiteralSearchReport(const std::vector<std::string_view>& lines,
                                              int32_t columnStart, bool html,
                                              std::string_view fileName,
                                              const std::vector<std::string>& keys,
                                              const std::vector<std::string>& values,
-                                             int32_t target, const Collation& collation);
+                                             int32_t target, const Collation& collation,
+                                             const RunLimits& limits = {});
 
 }  // namespace tally::reference

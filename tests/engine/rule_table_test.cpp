@@ -123,11 +123,14 @@ TEST(RuleTable, FileFailures) {
   EXPECT_THROW(LoadRuleTable(), Error);
 }
 
-TEST(RuleTable, DefaultRulesReplaceAnExistingFile) {
+// Only where no file of that name exists at all: a file someone put there stays as it is.
+TEST(RuleTable, DefaultRulesAreWrittenOnlyWhereNoFileIsNamedSo) {
   TempCurrentDir dir;
-  testing::WriteFile("rules.txt", std::string(500, 'x'));
   WriteDefaultRules();
   EXPECT_EQ(testing::ReadFile("rules.txt"), DefaultRulesText());
+  testing::WriteFile("rules.txt", std::string(500, 'x'));
+  EXPECT_THROW(WriteDefaultRules(), Error);
+  EXPECT_EQ(testing::ReadFile("rules.txt"), std::string(500, 'x'));
 }
 
 TEST(RuleCache, TakesASavedChangeAtTheNextUse) {

@@ -1,4 +1,6 @@
 // Runs with positions against the literal walk over the words that Search splits.
+#include "tally/run_positions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "literal_search.h"
 #include "tally/report.h"
 #include "tally/rule_table.h"
-#include "tally/run_positions.h"
 #include "tally/word_split.h"
 
 namespace tally {
@@ -19,8 +20,8 @@ namespace {
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
-const char* const kPieces[] = {"a", "b", "ab", "AB", "c", "e", "x", "42", "\xC3\xA9", "\xE9",
-                               "\x7F", "z"};
+const char* const kPieces[] = {"a", "b",  "ab",       "AB",   "c",    "e",
+                               "x", "42", "\xC3\xA9", "\xE9", "\x7F", "z"};
 const char* const kGaps[] = {" ", "  ", ", ", "-", "'", "\t", "\r", "&"};
 
 std::string RandomLine(std::mt19937& rng) {
@@ -62,10 +63,8 @@ Expected LiteralRuns(const std::vector<std::string_view>& lines, int32_t columnS
     expected.words.push_back(std::move(word));
   }
   for (std::size_t t = 0; t < targets.size(); ++t)
-    for (const WordRun& run : reference::LiteralTargetRuns(values, targets[t]))
-      if (run.last - run.first + 1 >= limits.minWords &&
-          run.last - run.first + 1 <= limits.maxWords)
-        expected.runs.push_back({run, t});
+    for (const WordRun& run : reference::LiteralTargetRuns(values, targets[t], limits))
+      expected.runs.push_back({run, t});
   std::sort(expected.runs.begin(), expected.runs.end(), [](const auto& a, const auto& b) {
     return std::tie(a.run.first, a.run.last, a.target) <
            std::tie(b.run.first, b.run.last, b.target);
@@ -111,7 +110,8 @@ TEST(RunPositions, MatchTheLiteralWalkAndPointAtTheirWords) {
     ASSERT_EQ(runs, expected.runs) << "round " << round;
 
     std::vector<std::size_t> lineStarts = {0};
-    for (const std::string& line : text) lineStarts.push_back(lineStarts.back() + line.size() + lineBreak);
+    for (const std::string& line : text)
+      lineStarts.push_back(lineStarts.back() + line.size() + lineBreak);
     for (const RunPosition& p : positions) {
       SCOPED_TRACE("round " + std::to_string(round) + " run from word " +
                    std::to_string(p.firstWord));
@@ -143,10 +143,10 @@ TEST(RunPositions, WorkedExample) {
   const auto positions =
       FindRunPositions(lines, 4, BuildRuleTable(DefaultRulesText()), {57, 24}, {});
   EXPECT_EQ(positions, (std::vector<RunPosition>{
-                           {0, 0, 3, 6, 0, 3, 1},     // cat = 24
-                           {0, 1, 3, 14, 0, 3, 0},    // cat the = 57
-                           {1, 2, 11, 19, 1, 3, 0},   // the cat = 57
-                           {2, 2, 16, 19, 1, 8, 1},   // cat = 24
+                           {0, 0, 3, 6, 0, 3, 1},    // cat = 24
+                           {0, 1, 3, 14, 0, 3, 0},   // cat the = 57
+                           {1, 2, 11, 19, 1, 3, 0},  // the cat = 57
+                           {2, 2, 16, 19, 1, 8, 1},  // cat = 24
                        }));
   RunLimits two;
   two.minWords = 2;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <random>
 #include <string_view>
+#include <tuple>
 
 #include "literal_reference.h"
 #include "literal_search.h"
@@ -94,6 +95,12 @@ void ExpectFindersMatchTheWalk(const std::vector<int32_t>& values, int32_t targe
                  std::to_string(target));
     ASSERT_EQ(FindTargetRuns(values, target, finder), expected);
     ASSERT_EQ(detail::FindTargetRunsWide(values, target, finder), expected);
+    // Walks cut short: a run of maxWords words is still found, a longer one ends the walk.
+    for (std::size_t maxWords : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+      ASSERT_EQ(FindTargetRuns(values, target, finder, maxWords),
+                reference::LiteralTargetRuns(values, target, {1, maxWords}))
+          << "max words " << maxWords;
+    }
   }
 }
 
@@ -111,6 +118,33 @@ TEST(SearchDifferential, RunsMatchTheLiteralWalkOnRandomValueLists) {
   EXPECT_GT(chosen[static_cast<int>(RunFinder::Ascending)], 2000);
   EXPECT_GT(chosen[static_cast<int>(RunFinder::PrefixRecords)], 1000);
   EXPECT_GT(chosen[static_cast<int>(RunFinder::ResidueTree)], 2000);
+}
+
+// Several targets at once, through the one-pass walk of lists without negative values and
+// the merge of the others, against the walk for each target.
+TEST(SearchDifferential, SeveralTargetsMatchTheLiteralWalkInOrder) {
+  std::mt19937 rng(777);
+  std::size_t found = 0;
+  for (int round = 0; round < 6000; ++round) {
+    std::vector<int32_t> values(rng() % 40);
+    for (auto& v : values) v = RandomValue(rng, round % kProfiles);
+    std::vector<int32_t> targets(1 + rng() % 4);
+    for (auto& t : targets) t = RandomTarget(rng, values);
+    RunLimits limits;
+    if (rng() % 3 == 0) limits.minWords = rng() % 4;
+    if (rng() % 3 == 0) limits.maxWords = rng() % 4;
+    std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> expected;
+    for (std::size_t t = 0; t < targets.size(); ++t)
+      for (const WordRun& run : reference::LiteralTargetRuns(values, targets[t], limits))
+        expected.emplace_back(run.first, run.last, t);
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> actual;
+    for (const TargetRun& r : FindTargetsRuns(values, targets, limits))
+      actual.emplace_back(r.run.first, r.run.last, r.target);
+    ASSERT_EQ(actual, expected) << "round " << round;
+    found += actual.size();
+  }
+  EXPECT_GT(found, 5000u);
 }
 
 // Long lists under the rules that give each letter its place times 1000 or -1000: the
@@ -225,14 +259,20 @@ TEST(SearchDifferential, ReportsMatchTheLiteralSearchOnRandomDocuments) {
     std::vector<int32_t> pool = {0, -1, 1, 5, kMax, kMax - 1, kMin, AboveEveryRun(lines, table)};
     for (std::size_t i = 0; i < 4; ++i) pool.push_back(static_cast<int32_t>(rng() % 60) - 5);
     const int32_t target = pool[rng() % pool.size()];
+    RunLimits limits;
+    if (rng() % 4 == 0) limits.minWords = rng() % 4;
+    if (rng() % 4 == 0) limits.maxWords = rng() % 4;
 
     auto fast = Capture([&] {
-      return SearchReport(lines, columnStart, html, "Untitled", table, target, collation);
+      ReportLines report;
+      SearchReport(lines, columnStart, html, "Untitled", table, target, collation, report,
+                   nullptr, limits);
+      return report.lines;
     });
     auto literal = Capture([&] {
       return reference::LiteralSearchReport(lines, columnStart, html, "Untitled",
                                             table.RuleKeys(), table.RuleValues(), target,
-                                            collation);
+                                            collation, limits);
     });
     ASSERT_EQ(fast, literal) << "round " << round;
     if (fast.result.size() > (html ? 3u : 0u)) ++nonEmpty;

@@ -97,7 +97,8 @@ TEST(SearchReport, AFailingValueStopsTheReport) {
 // The duplicate test keeps runs, not texts, and compares texts exactly when hashes meet:
 // with every hash the same it must decide as it does with real hashes.
 TEST(SearchReport, ListedTextsCompareExactlyWhenHashesMeet) {
-  const std::vector<std::string_view> words = {"the", "cat", "The", "dog", "the", "CAT", "th", "ecat"};
+  const std::vector<std::string_view> words = {"the", "cat", "The",  "dog",    "the",
+                                               "CAT", "th",  "ecat", "thezcat"};
   const Collation collation(TextEncoding::Utf8, "");
   struct Step {
     WordRun run;
@@ -114,6 +115,7 @@ TEST(SearchReport, ListedTextsCompareExactlyWhenHashesMeet) {
       {{4, 5}, false},  // the CAT
       {{6, 7}, true},   // th ecat: the same letters, other words
       {{1, 3}, true},   // cat The dog
+      {{8, 8}, true},   // thezcat: as long as "the cat", but the space is compared too
   };
   for (ListedTexts::HashFunction hash :
        {&ListedTexts::DefaultHash, +[](std::string_view) -> uint64_t { return 7; }}) {

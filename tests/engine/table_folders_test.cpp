@@ -133,12 +133,15 @@ TEST_F(TableListing, LoadingKeepsTheTableOrItsError) {
   EXPECT_EQ(TextValue("abba", *good.table), 42);
   EXPECT_EQ(good.file.name, "good");
 
-  // A FIFO is refused before it is opened, so no writer is waited for.
+  // A FIFO is refused without waiting for a writer, with a cache or without.
   for (const char* bad : {"missing.txt", "fifo.txt", "folder.txt"}) {
-    const LoadedTable failed = LoadTable({"bad", User(bad)});
-    EXPECT_FALSE(failed.Ok()) << bad;
-    EXPECT_EQ(failed.error, "Cannot open file " + User(bad));
-    EXPECT_EQ(failed.file.path, User(bad));
+    RuleCache cache;
+    for (const LoadedTable& failed :
+         {LoadTable({"bad", User(bad)}), LoadTable({"bad", User(bad)}, cache)}) {
+      EXPECT_FALSE(failed.Ok()) << bad;
+      EXPECT_EQ(failed.error, "Cannot open file " + User(bad));
+      EXPECT_EQ(failed.file.path, User(bad));
+    }
   }
 }
 

@@ -226,6 +226,13 @@ TEST(TextValueDifferential, BudgetChoosesThePath) {
   std::vector<std::string> ordinary;
   for (int i = 0; i < 1000; ++i) ordinary.push_back(Pick(rng, "abcdefghijklmnopqrstuvwxyz", 1 + rng() % 8) + "=3");
   EXPECT_EQ(BuildRuleTable(RulesFile(ordinary)).Matcher().GetKind(), RuleMatcher::Kind::kDense);
+  // The dense trie takes keys up to 64 bytes long.
+  for (const auto& [length, kind] :
+       {std::pair{64, RuleMatcher::Kind::kDense}, std::pair{65, RuleMatcher::Kind::kCompact}}) {
+    const RuleTable longKey = BuildRuleTable(RulesFile({std::string(length, 'k') + "=5", "a=1"}));
+    EXPECT_EQ(longKey.Matcher().GetKind(), kind) << length;
+    EXPECT_EQ(TextValue(std::string(length, 'k') + "a", longKey), 6) << length;
+  }
 
   std::string high;
   for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);

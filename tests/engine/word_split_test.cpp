@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tally/word_split.h"
 
 namespace tally {
@@ -68,6 +70,34 @@ TEST(SplitLineWords, Examples) {
       {"it's-here!", {"it's-here!"}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitLineWords(Q(c.text)), c.items) << "'" << c.text << "'";
+}
+
+// The placed items are the line's items, each found where its offset says: the item's
+// own bytes, or for a quoted one its opening quote.
+TEST(SplitLineWords, PlacedItemsAreTheItemsWhereTheyStand) {
+  const char* const pieces[] = {"ab", "c", " ", "  ", ",", ",,", "\"q\"", "\"x\"\"y\"", "\"open",
+                                "\t", "\r", "d\"e"};
+  std::mt19937 rng(55);
+  int quoted = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string line;
+    for (int i = 0, n = static_cast<int>(rng() % 8); i < n; ++i) line += pieces[rng() % std::size(pieces)];
+    const std::vector<PlacedItem> placed = SplitLineWordsPlaced(line);
+    const std::vector<std::string> items = SplitLineWords(line);
+    ASSERT_EQ(placed.size(), items.size()) << line;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      ASSERT_EQ(placed[i].text, items[i]) << line;
+      ASSERT_LE(placed[i].offset, line.size()) << line;
+      if (i > 0) ASSERT_GT(placed[i].offset, placed[i - 1].offset) << line;
+      const std::string_view at = std::string_view(line).substr(placed[i].offset);
+      if (at.starts_with('"')) {
+        ++quoted;
+      } else {
+        ASSERT_TRUE(at.starts_with(items[i])) << line << " item " << i;
+      }
+    }
+  }
+  EXPECT_GT(quoted, 500);
 }
 
 TEST(SplitDocumentWords, Examples) {

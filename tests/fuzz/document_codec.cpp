@@ -1,7 +1,8 @@
 // The document codec. A file's bytes read into the editor and written back give the same
-// bytes, every line break as CR LF. Any editor text written as UTF-8 reads back as the
-// same text; written as Windows-1252, as the same text with '?' for what it cannot hold.
-// Input: the file's bytes, which are also read as UTF-16 code units for the editor's text.
+// bytes, every line break as CR LF, or as the file had them when they all agree. Any editor text
+// written as UTF-8 reads back as the same text; written as Windows-1252, as the same text with '?'
+// for what it cannot hold. Input: the file's bytes, which are also read as UTF-16 code units for
+// the editor's text.
 #include <QString>
 #include <cstring>
 #include <string>
@@ -48,6 +49,8 @@ void CheckFileBytes(std::string_view bytes) {
         "the editor's text holds its breaks as LF", bytes);
   Check(EncodeDocument(doc.text, doc.encoding) == CrLfBreaks(bytes),
         "bytes read and written back are the same, breaks as CR LF", bytes);
+  Check(EncodeDocument(doc.text, doc.encoding, doc.lineBreaks) == tally::testing::KeptBreaks(bytes),
+        "bytes read and saved are the same, breaks as the file had them when they agree", bytes);
   Check(tally::platform::Representable(doc.text, doc.encoding) == doc.text,
         "every character read can be written", bytes);
   // Writing into a buffer that held a longer text leaves nothing of it.

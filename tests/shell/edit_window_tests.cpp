@@ -1,15 +1,19 @@
 // The document window: creation, files, saving, closing, ownership, word wrap, text limit.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QtTest>
 #include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "ShellFixture.h"
 #include "SuiteMain.h"
+#include "tally/error.h"
 
 using namespace tally;
 using namespace tally::test;
@@ -91,12 +95,47 @@ class EditWindowTest : public QObject {
     QCOMPARE(Lines(*w), (std::vector<std::string>{std::string("ab\xa0\0c", 5), "d\xe9"}));
   }
 
-  // The error, and no window left behind for a file that is not there.
-  void openMissingFileLeavesNoWindow() {
-    QVERIFY(!Open("nothere.txt"));
+  // A file that cannot be read as a document makes no window, at once (nothing waits on a
+  // FIFO or device), so no window can later save over the name it did not read.
+  void failedOpenLeavesNoWindow_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << QStringLiteral("nothere.txt");
+    QTest::newRow("folder") << QStringLiteral("adir");
+    QTest::newRow("FIFO without a writer") << QStringLiteral("fifo");
+    QTest::newRow("FIFO with a writer") << QStringLiteral("busyfifo");
+    QTest::newRow("device") << QStringLiteral("/dev/zero");
+  }
+  void failedOpenLeavesNoWindow() {
+    QFETCH(QString, name);
+    QDir(f->dir.path()).mkdir(QStringLiteral("adir"));
+    QCOMPARE(::mkfifo(qPrintable(f->Path("fifo")), 0644), 0);
+    QCOMPARE(::mkfifo(qPrintable(f->Path("busyfifo")), 0644), 0);
+    // The writer's end is opened against a reader held for a moment; then only it stays.
+    const int holdReader = ::open(qPrintable(f->Path("busyfifo")), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(qPrintable(f->Path("busyfifo")), O_WRONLY | O_NONBLOCK);
+    ::close(holdReader);
+    QVERIFY(writer >= 0);
+    ::alarm(20);  // a read that blocks fails the test instead of hanging it
+    TEditForm* other = NewChangedWindow(f->frame, QStringLiteral("kept"));
+    const QString path = name.startsWith(QLatin1Char('/')) ? name : f->Path(name);
+    f->dialogs.AnswerFile(path);
+    f->frame->Open1->trigger();
     ProcessDeletions();
-    QCOMPARE(f->Errors(), QStringList{"Cannot open file " + f->Path("nothere.txt") + "."});
-    QVERIFY(f->frame->ClientArea->subWindowList().isEmpty());
+    ::alarm(0);
+    ::close(writer);
+    QCOMPARE(f->Errors(), QStringList{"Cannot open file " + path + "."});
+    QCOMPARE(f->frame->DocumentWindows(), QList<TEditForm*>{other});
+
+    // A window that exists keeps its own file and text when opening another fails.
+    f->dialogs.Reset();
+    WriteBytes(f->Path("mine.txt"), "mine\n");
+    other->OpenFile(f->Path("mine.txt"));
+    QVERIFY_THROWS_EXCEPTION(Error, other->OpenFile(path));
+    QCOMPARE(other->FileName, f->Path("mine.txt"));
+    QCOMPARE(other->Editor->toPlainText(), QStringLiteral("mine\n"));
+    other->Save1Click(nullptr);
+    QCOMPARE(ReadBytes(f->Path("mine.txt")), std::string("mine\n"));
+    QVERIFY(!QFileInfo::exists(f->Path("nothere.txt")));
   }
 
   void roundTripsKeepEveryByte_data() {
@@ -109,8 +148,6 @@ class EditWindowTest : public QObject {
     QTest::newRow("NUL and every byte, Windows-1252") << all << all << false;
     QTest::newRow("NUL in UTF-8") << QByteArray("\xd7\x90\0\xd7\x91\r\n", 7)
                                   << QByteArray("\xd7\x90\0\xd7\x91\r\n", 7) << true;
-    QTest::newRow("LF lines become CR LF") << QByteArray("a\nb\n\nc") << QByteArray("a\r\nb\r\n\r\nc")
-                                           << true;
     QTest::newRow("no-break space and U+2028 stay") << QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c")
                                                     << QByteArray("a\xc2\xa0" "b\xe2\x80\xa8" "c") << true;
     QTest::newRow("U+2029 bytes stay") << QByteArray("x\xe2\x80\xa9y") << QByteArray("x\xe2\x80\xa9y")
@@ -136,6 +173,58 @@ class EditWindowTest : public QObject {
     f->dialogs.AnswerFile(f->Path("out.txt"));
     w->Saveas1Click(nullptr);
     QCOMPARE(Raw(ReadBytes(f->Path("out.txt"))), saved);
+    QVERIFY(f->Errors().isEmpty());
+  }
+
+  // A file keeps its line breaks when they all agree, also where typing added lines;
+  // mixed files and new documents are written with CR LF.
+  void lineBreaksKeptOnSave_data() {
+    QTest::addColumn<QByteArray>("bytes");  // empty name: a new document
+    QTest::addColumn<QString>("typed");     // at the end, before saving
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("LF") << QByteArray("a\nb\n\nc") << QString() << QByteArray("a\nb\n\nc");
+    QTest::newRow("CR") << QByteArray("a\rb\r") << QString() << QByteArray("a\rb\r");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << QString() << QByteArray("a\r\nb");
+    QTest::newRow("mixed") << QByteArray("a\nb\r\nc\rd") << QString()
+                           << QByteArray("a\r\nb\r\nc\r\nd");
+    QTest::newRow("LF CR is two breaks")
+        << QByteArray("a\n\rb") << QString() << QByteArray("a\r\n\r\nb");
+    QTest::newRow("LF, lines typed")
+        << QByteArray("a\nb") << QStringLiteral("\nc\n") << QByteArray("a\nb\nc\n");
+    QTest::newRow("CR, lines typed")
+        << QByteArray("a\rb") << QStringLiteral("\nc") << QByteArray("a\rb\rc");
+    QTest::newRow("CR LF, lines typed")
+        << QByteArray("a\r\n") << QStringLiteral("b\nc") << QByteArray("a\r\nb\r\nc");
+    QTest::newRow("no break, lines typed")
+        << QByteArray("a") << QStringLiteral("\nb") << QByteArray("a\r\nb");
+    QTest::newRow("new document") << QByteArray() << QStringLiteral("a\nb") << QByteArray("a\r\nb");
+  }
+  void lineBreaksKeptOnSave() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    TEditForm* w;
+    if (bytes.isEmpty()) {
+      f->frame->New1Click(nullptr);
+      w = f->frame->DocumentWindows().value(0);
+    } else {
+      WriteBytes(f->Path("in.txt"), bytes.toStdString());
+      w = Open("in.txt");
+    }
+    w->Editor->moveCursor(QTextCursor::End);
+    for (QChar c : typed) {
+      if (c == QLatin1Char('\n'))
+        QTest::keyClick(w->Editor, Qt::Key_Return);
+      else
+        Type(w->Editor, QString(c));
+    }
+    f->dialogs.AnswerFile(f->Path("out.txt"));
+    w->Saveas1Click(nullptr);
+    QCOMPARE(Raw(ReadBytes(f->Path("out.txt"))), saved);
+    // The engine reads the text with CR LF whatever the file holds.
+    QByteArray crlf = saved;
+    crlf.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+    QCOMPARE(Raw(w->DocumentBytes()), crlf);
     QVERIFY(f->Errors().isEmpty());
   }
 

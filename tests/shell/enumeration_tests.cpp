@@ -1,16 +1,22 @@
 // The enumeration commands of the document window: the selection value in the caption,
 // the Rules command and the rules check, Calculate and Search for numeric.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QtTest>
 #include <random>
 
+#include "ReportCommands.h"
 #include "ShellFixture.h"
 #include "SuiteMain.h"
 #include "DocumentValues.h"
 #include "RulesCheck.h"
 #include "SelectionValue.h"
+#include "other_user.h"
 #include "platform/DocumentCodec.h"
 #include "tally/error.h"
 #include "tally/rule_table.h"
@@ -203,6 +209,102 @@ class SelectionValueTest : public QObject {
     SelectText(second, QStringLiteral("a"));
     QCOMPARE(second->windowTitle(), QStringLiteral("Untitled [Selected text: 1]"));
     QCOMPARE(Messages(*f).size(), 1);
+  }
+
+  // Keystrokes move the caret without a selection, so several edits of one line can come
+  // between two readings of the line values; the caption must count each line once.
+  void lineValuesFollowEditsBetweenReadings_data() {
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QStringList>("steps");  // "type AT TEXT" or "select FROM TO VALUE"
+    QTest::newRow("keystrokes in one line, then in another")
+        << QStringLiteral("a\nb\nc\nd\ne")
+        << QStringList{"select 0 9 15", "type 3 bbb", "select 0 12 21", "type 10 b",
+                       "select 3 13 20"};
+    QTest::newRow("a line broken and joined again")
+        << QStringLiteral("ab\ncd")
+        << QStringList{"select 0 5 10", "type 1 \n", "select 0 6 10", "type 2 x", "select 0 7 34"};
+  }
+  void lineValuesFollowEditsBetweenReadings() {
+    QFETCH(QString, document);
+    QFETCH(QStringList, steps);
+    TEditForm* w = f->Open("doc.txt", document.toStdString());
+    for (const QString& step : steps) {
+      const QStringList part = step.split(QLatin1Char(' '));
+      if (part[0] == QLatin1String("type")) {
+        Select(w, part[1].toInt(), part[1].toInt());
+        for (QChar c : QString(part[2]).replace(QLatin1String("\\n"), QLatin1String("\n"))) {
+          if (c == QLatin1Char('\n'))
+            QTest::keyClick(w->Editor, Qt::Key_Return);
+          else
+            QTest::keyClick(w->Editor, c.toLatin1());
+        }
+      } else {
+        Select(w, part[1].toInt(), part[2].toInt());
+        QCOMPARE(w->windowTitle(), QStringLiteral("doc.txt [Selected text: %1]").arg(part[3]));
+      }
+    }
+  }
+
+  // Missing rules that cannot be made, or rules that cannot be read, are told at the
+  // first caret move and then passed over while the same failure holds in the same
+  // folder; the commands still tell it every time.
+  void rulesFailuresAreToldOncePerFolder_data() {
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QStringList>("told");  // messages then errors, at the first move
+    const QString cannotCreate = QStringLiteral("Cannot create file rules.txt.");
+    QTest::newRow("read-only folder") << "read-only folder" << QStringList{kMissing, cannotCreate};
+    QTest::newRow("folder deleted") << "folder deleted" << QStringList{kMissing, cannotCreate};
+    QTest::newRow("rules.txt a folder") << "rules folder" << QStringList{kMissing, cannotCreate};
+    QTest::newRow("rules.txt a FIFO") << "rules FIFO" << QStringList{kMissing, cannotCreate};
+    QTest::newRow("rules.txt unreadable")
+        << "rules unreadable" << QStringList{QStringLiteral("Cannot open file rules.txt.")};
+  }
+  void rulesFailuresAreToldOncePerFolder() {
+    QFETCH(QString, situation);
+    QFETCH(QStringList, told);
+    const QString sub = f->Path(QStringLiteral("sub"));
+    QVERIFY(QDir().mkdir(sub));
+    TEditForm* w = f->NewWith(QStringLiteral("the cat sat on a mat"));
+    QVERIFY(QDir::setCurrent(sub));
+    auto toldSoFar = [&] { return Messages(*f) + f->Errors(); };
+    if (situation == "read-only folder")
+      QVERIFY(QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner));
+    if (situation == "folder deleted") QVERIFY(QDir(sub).removeRecursively());
+    if (situation == "rules folder") QVERIFY(QDir(sub).mkdir(QStringLiteral("rules.txt")));
+    if (situation == "rules FIFO") QCOMPARE(::mkfifo("rules.txt", 0644), 0);
+    // A file of the running user that no regular read can take: only a link of another
+    // user's makes one for root too.
+    testing::OtherUser other;
+    if (situation == "rules unreadable") {
+      WriteBytes(f->Path(QStringLiteral("elsewhere.txt")), "c=100\r\n");
+      QVERIFY(QFile::link(f->Path(QStringLiteral("elsewhere.txt")), QStringLiteral("rules.txt")));
+      QVERIFY(other.Give("rules.txt"));
+    }
+    ::alarm(30);  // a caret move that waits fails the test instead of hanging it
+    for (int move = 0; move < 40; ++move) Select(w, move % 7, move % 7 + 1 + move % 3);
+    QCOMPARE(toldSoFar(), told);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: ?]"));
+    // The commands tell it every time.
+    w->Calculate1->trigger();
+    QCOMPARE(toldSoFar().size(), 2 * told.size());
+    for (int move = 0; move < 10; ++move) Select(w, 0, move + 1);
+    QCOMPARE(toldSoFar().size(), 2 * told.size());
+    ::alarm(0);
+    // Another folder is another situation.
+    QVERIFY(QDir::setCurrent(f->dir.path()));
+    QFile::remove(f->Path(QStringLiteral("rules.txt")));
+    QVERIFY(QFile::setPermissions(f->dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    Select(w, 0, 3);
+    QCOMPARE(toldSoFar().size(), 2 * told.size() + 2);
+    // Once rules can be made, the caret move makes them as ever.
+    QVERIFY(QFile::setPermissions(f->dir.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    Select(w, 0, 7);
+    QCOMPARE(Messages(*f).last(), kMissing);
+    QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
+    QCOMPARE(f->Newest()->FileName, QStringLiteral("rules.txt"));
+    Select(w, 4, 7);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 24]"));
   }
 
   void aFailingValueLeavesTheCaption() {
@@ -521,6 +623,49 @@ class ReportCommandTest : public QObject {
     QVERIFY(!QApplication::overrideCursor());
   }
 
+  // A report past the limit stays on disk unless the user wants it in a window; either
+  // way what is shown is the bytes written.
+  void largeReportsAreOpenedOnlyWhenWanted_data() {
+    QTest::addColumn<qulonglong>("bytes");
+    QTest::addColumn<qulonglong>("limit");
+    QTest::addColumn<int>("answer");  // -1: no question
+    QTest::addColumn<QString>("question");
+    QTest::newRow("65 MB, No") << qulonglong(65) * 1024 * 1024
+                               << qulonglong(shell::kLargeReportBytes) << int(ConfirmAnswer::No)
+                               << "results.txt is 65 MB. Open it in a window?";
+    QTest::newRow("past a small limit, Yes")
+        << qulonglong(3 * 1024) << qulonglong(1024) << int(ConfirmAnswer::Yes)
+        << "results.txt is 0 MB. Open it in a window?";
+    QTest::newRow("past a small limit, Cancel")
+        << qulonglong(3 * 1024) << qulonglong(1024) << int(ConfirmAnswer::Cancel)
+        << "results.txt is 0 MB. Open it in a window?";
+    QTest::newRow("at the limit") << qulonglong(1024) << qulonglong(1024) << -1 << QString();
+  }
+  void largeReportsAreOpenedOnlyWhenWanted() {
+    QFETCH(qulonglong, bytes);
+    QFETCH(qulonglong, limit);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    if (answer >= 0) f->dialogs.AnswerConfirm(static_cast<ConfirmAnswer>(answer));
+    // Lines of 1024 bytes with their breaks, each telling its number.
+    const auto make = [&](ReportSink& sink, ReportProgress&) {
+      for (qulonglong line = 0; line < bytes / 1024; ++line) {
+        std::string text = std::to_string(line);
+        text.resize(1022, '.');
+        sink.Add(text);
+      }
+    };
+    const shell::ShownReport shown = shell::WriteReport(make, limit);
+    const auto asked = f->dialogs.AskedOf(ScriptedDialogs::Kind::Confirm);
+    QCOMPARE(asked.size(), std::size_t(answer >= 0 ? 1 : 0));
+    if (answer >= 0) QCOMPARE(asked[0].text, question);
+    QCOMPARE(QFileInfo(f->Path("results.txt")).size(), qint64(bytes));
+    const bool opened = answer < 0 || answer == int(ConfirmAnswer::Yes);
+    QCOMPARE(shown.has_value(), opened);
+    if (shown) QCOMPARE(Raw(*shown), Raw(f->Results()));
+    QCOMPARE(f->dialogs.Unused(), std::size_t{0});
+  }
+
   void cancelLeavesResultsAndTheSourceAsTheyWere_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("oldResults");  // null: no "results.txt"
@@ -619,6 +764,110 @@ class ReportCommandTest : public QObject {
     const auto asked = f->dialogs.AskedOf(ScriptedDialogs::Kind::Confirm);
     QCOMPARE(static_cast<int>(asked.size()), 1);
     QCOMPARE(asked[0].text, QStringLiteral("Save changes to Untitled?"));
+  }
+};
+
+// The three fixed names in a folder that others share: what another user plants there
+// under them changes nothing outside the folder and never makes the program wait; the
+// user's own link keeps working.
+class FixedNamesTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<EnumerationFixture> f;
+  QTemporaryDir victim_;  // outside the shared folder
+
+ private slots:
+  void init() { f = std::make_unique<EnumerationFixture>(); }
+  void cleanup() { f.reset(); }
+
+  void nothingPlantedRedirectsOrBlocks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QStringList>("told");  // messages then errors; empty: it worked
+    const QStringList rulesMissing = {kMissing, QStringLiteral("Cannot create file rules.txt.")};
+    const QStringList rulesUnread = {QStringLiteral("Cannot open file rules.txt.")};
+    for (const char* name : {"results.txt", "$_temp.html", "rules.txt"}) {
+      const bool rules = QLatin1String(name) == QLatin1String("rules.txt");
+      const QStringList refused =
+          rules ? rulesMissing : QStringList{QStringLiteral("Cannot create file %1.").arg(name)};
+      auto row = [&](const char* planted, const QStringList& told) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, planted)))
+            << QString::fromLatin1(name) << QString::fromLatin1(planted) << told;
+      };
+      row("another user's link", rules ? rulesUnread : refused);
+      row("own link", {});
+      row("another user's dangling link", refused);
+      row("another user's FIFO with a reader", refused);
+      row("own FIFO without a reader", refused);
+      row("folder", refused);
+    }
+  }
+  void nothingPlantedRedirectsOrBlocks() {
+    QFETCH(QString, name);
+    QFETCH(QString, planted);
+    QFETCH(QStringList, told);
+    const QString target = victim_.filePath(QStringLiteral("file.txt"));
+    const QString missing = victim_.filePath(QStringLiteral("new.txt"));
+    // Rules for the own link's case, and a file of the victim's in the others.
+    const std::string victimBytes = "c=100\r\n";
+    WriteBytes(target, victimBytes);
+    TEditForm* w = f->NewWith(QStringLiteral("the cat"));
+    w->Editor->document()->setModified(false);
+    const int windows = f->WindowCount();
+    f->dialogs.Reset();
+
+    const std::string path = f->Path(name).toStdString();
+    if (name == QLatin1String("rules.txt")) QFile::remove(f->Path(name));
+    testing::OtherUser other;
+    int reader = -1;
+    if (planted.contains(QLatin1String("link")))
+      QVERIFY(QFile::link(planted.contains(QLatin1String("dangling")) ? missing : target,
+                          f->Path(name)));
+    if (planted.contains(QLatin1String("FIFO"))) QCOMPARE(::mkfifo(path.c_str(), 0666), 0);
+    if (planted.contains(QLatin1String("with a reader")))
+      reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (planted == QLatin1String("folder")) QVERIFY(QDir().mkdir(f->Path(name)));
+    if (planted.contains(QLatin1String("another user"))) QVERIFY(other.Give(path));
+
+    ::alarm(30);  // waiting on a FIFO fails the test instead of hanging it
+    if (name == QLatin1String("results.txt")) {
+      w->Calculate1->trigger();
+    } else if (name == QLatin1String("$_temp.html")) {
+      w->Browserview1->trigger();
+    } else {
+      SelectText(w, QStringLiteral("cat"));
+    }
+    ::alarm(0);
+    QCOMPARE(Messages(*f) + f->Errors(), told);
+    std::string leaked;
+    if (reader >= 0) {
+      char buffer[256];
+      for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) leaked.append(buffer, n);
+      ::close(reader);
+    }
+    QCOMPARE(leaked, std::string());
+    QVERIFY(!QFileInfo::exists(missing));
+
+    if (!told.isEmpty()) {
+      // Nothing outside the folder changed, and nothing came of the command.
+      QCOMPARE(ReadBytes(target), victimBytes);
+      QCOMPARE(f->WindowCount(), windows);
+      QVERIFY(f->launcher.Opened.isEmpty());
+      if (name == QLatin1String("rules.txt"))
+        QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: ?]"));
+      return;
+    }
+    // The user's own link works as the file would: written through, or read.
+    QVERIFY(QFileInfo(f->Path(name)).isSymLink());
+    if (name == QLatin1String("results.txt")) {
+      QCOMPARE(ReadBytes(target), CrLf({"the[33] cat[24] [57]", "Document Total: 57"}));
+      QCOMPARE(Raw(f->Newest()->DocumentBytes()), Raw(ReadBytes(target)));
+    } else if (name == QLatin1String("$_temp.html")) {
+      QCOMPARE(ReadBytes(target), std::string("the cat"));
+      QCOMPARE(f->launcher.Opened, QStringList{QStringLiteral("$_temp.html")});
+    } else {
+      QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 100]"));
+    }
   }
 };
 
@@ -746,8 +995,7 @@ class RandomSession {
       bytes = RandomText(400, false).toStdString();
     }
     if (Chance(40)) bytes += "\xe9";
-    WriteBytes(f_.Path("doc.txt"), bytes);
-    w->ReadDocumentFile(f_.Path("doc.txt"));
+    w->LoadDocumentBytes(bytes);
   }
 
  private:
@@ -865,7 +1113,8 @@ int main(int argc, char** argv) {
   RulesCommandTest rules;
   ReportCommandTest reports;
   SelectionValueDifferentialTest differential;
-  return RunSuites(argc, argv, {&selection, &rules, &reports, &differential});
+  FixedNamesTest fixedNames;
+  return RunSuites(argc, argv, {&selection, &rules, &reports, &differential, &fixedNames});
 }
 
 #include "enumeration_tests.moc"

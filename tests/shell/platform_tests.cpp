@@ -1,6 +1,9 @@
 // The platform layer's pure parts: document codec, settings file, menu merging, file
 // dialog settings, the error box text, the end of the desktop session, the progress
 // dialog.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSessionManager>
@@ -85,6 +88,9 @@ class DocumentCodecTest : public QObject {
     QTest::newRow("final break kept") << QByteArray("a\n") << QByteArray("a\r\n");
     QTest::newRow("BOM kept") << QByteArray("\xef\xbb\xbfx\r\n") << QByteArray("\xef\xbb\xbfx\r\n");
     QTest::newRow("U+2029 bytes kept") << QByteArray("\xe2\x80\xa9") << QByteArray("\xe2\x80\xa9");
+    // The last two-byte, the first three-byte and the first four-byte characters.
+    QTest::newRow("UTF-8 length bounds") << QByteArray("\xdf\xbf\xe0\xa0\x80\xf0\x90\x80\x80")
+                                         << QByteArray("\xdf\xbf\xe0\xa0\x80\xf0\x90\x80\x80");
   }
   void roundTrips() {
     QFETCH(QByteArray, bytes);
@@ -255,6 +261,23 @@ class SettingsFileTest : public QObject {
     QVERIFY(!QFile::exists(path));
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ExeOwner);
+  }
+
+  // A FIFO in the settings file's place is no settings file: reading it would wait for a
+  // writer that never comes.
+  void aFifoIsNoSettingsFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.INI"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    ::alarm(20);  // waiting fails the test instead of hanging it
+    QCOMPARE(ReadProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"),
+                               QStringLiteral("Arial")),
+             QStringLiteral("Arial"));
+    QVERIFY_THROWS_EXCEPTION(
+        std::exception, WriteProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"),
+                                           QStringLiteral("A")));
+    ::alarm(0);
+    QVERIFY(QFileInfo(path).isFile() == false);
   }
 
   void writeKeepsOtherKeysOnDisk() {

@@ -34,7 +34,7 @@
 using namespace tally;
 using namespace tally::test;
 using shell::TEditForm;
-using tally::testing::CrLfBreaks;
+using tally::testing::KeptBreaks;
 
 namespace {
 
@@ -120,7 +120,7 @@ struct Doc {
   QPointer<TEditForm> window;
   int id = 0;
   std::string saved;  // the window's text as its file held it when opened or last saved
-  bool TextUnsaved() const { return window->DocumentBytes() != saved; }
+  bool TextUnsaved() const { return window->FileBytes() != saved; }
 };
 
 // What one step expects of the program, made up before the step runs.
@@ -206,7 +206,7 @@ class Session {
       said += QStringLiteral(", write fails");
       return false;
     }
-    const std::string bytes = d.window->DocumentBytes();
+    const std::string bytes = d.window->FileBytes();
     Count(!disk_[name]     ? "write to a new file"
           : name == kRules ? "write to rules.txt"
                            : "write to an existing file");
@@ -323,9 +323,10 @@ class Session {
     Describe(QStringLiteral("Open %1").arg(name));
     f_.dialogs.AnswerFile(path);
     const auto& onDisk = disk_[name];
-    // A file that cannot be opened leaves no window behind.
-    if (onDisk) e.newWindow = Expectation::NewWindow{path, CrLfBreaks(*onDisk), nullptr};
-    else e.errors << QStringLiteral("Cannot open file %1.").arg(path);
+    // A file that cannot be read leaves no window.
+    if (!onDisk) e.errors << QStringLiteral("Cannot open file %1.").arg(path);
+    else
+      e.newWindow = Expectation::NewWindow{path, KeptBreaks(*onDisk), nullptr};
     Perform(e, [&] { f_.frame->Open1->trigger(); });
   }
 
@@ -521,7 +522,7 @@ class Session {
     Describe(QStringLiteral("Rules in %1").arg(Label(d)));
     Expectation e;
     if (const auto& rules = disk_[kRules])
-      e.newWindow = Expectation::NewWindow{kRules, CrLfBreaks(*rules), d.window};
+      e.newWindow = Expectation::NewWindow{kRules, KeptBreaks(*rules), d.window};
     Perform(e, [&] { d.window->Rules1->trigger(); });
   }
 
@@ -635,7 +636,7 @@ class Session {
     bool opened = false;
     for (TEditForm* w : f_.frame->DocumentWindows()) {
       if (DocOf(w)) continue;
-      Doc d{w, nextId_++, w->DocumentBytes()};
+      Doc d{w, nextId_++, w->FileBytes()};
       if (e.newWindow && !opened && w->FileName == e.newWindow->fileName) {
         opened = true;
         Expect(d.saved == e.newWindow->bytes,
@@ -644,7 +645,7 @@ class Session {
         CheckOwner(w, e.newWindow->owner);
       } else if (w->FileName == kRules) {
         ++rulesWindows;
-        Expect(d.saved == CrLfBreaks(disk_[kRules].value_or("<missing>")),
+        Expect(d.saved == KeptBreaks(disk_[kRules].value_or("<missing>")),
                QStringLiteral("a rules window holds '%1'").arg(Shown(d.saved)));
         bool owned = false;
         for (Doc* owner : Live()) owned = owned || owner->window->Owned().Windows().contains(w);

@@ -1,6 +1,6 @@
 #pragma once
 // Text with every line break (CR LF, a lone CR, a lone LF) made CR LF, as the program
-// writes document files: the expectation that tests compare the program's output with.
+// writes reports and new documents: the expectation that tests compare its output with.
 #include <string>
 #include <string_view>
 
@@ -18,6 +18,23 @@ inline std::string CrLfBreaks(std::string_view bytes) {
     }
   }
   return out;
+}
+
+// A document file as a window writes it back unchanged: with its own line breaks when
+// they are all alike (all CR LF, all LF or all CR), otherwise every break CR LF.
+inline std::string KeptBreaks(std::string_view bytes) {
+  bool cr = false, lf = false, crlf = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      crlf = true;
+      ++i;
+    } else if (bytes[i] == '\r') {
+      cr = true;
+    } else if (bytes[i] == '\n') {
+      lf = true;
+    }
+  }
+  return cr + lf + crlf > 1 ? CrLfBreaks(bytes) : std::string(bytes);
 }
 
 }  // namespace tally::testing

@@ -1,5 +1,7 @@
 #pragma once
 // Whole-file reading and writing, byte for byte.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -23,6 +25,12 @@ std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& r
 std::string ReadFileBytes(const std::string& path, std::size_t limit);
 std::string ReadFileBytes(const std::string& path);  // limit: ReadLimit()
 
+// The same for a program that must never wait on a file: opens without blocking and
+// reads only a regular file (links followed); a FIFO, device or folder fails at once
+// with "Cannot open file %s".
+std::string ReadRegularFileBytes(const std::string& path, std::size_t limit);
+std::string ReadRegularFileBytes(const std::string& path);  // limit: ReadLimit()
+
 // The one rule for a target that cannot be written, shared by the save dialog and the
 // writer: an existing file without write permission, a regular file (or a new one) whose
 // folder cannot be written, a folder, a socket, or a chain of symbolic links that does
@@ -31,6 +39,10 @@ std::string ReadFileBytes(const std::string& path);  // limit: ReadLimit()
 // every user. Pipes, FIFOs and devices are written in place and only their own
 // permission counts.
 bool IsReadOnlyTarget(const std::string& path);
+
+// The descriptor of this process that the path names for writing (/dev/stdout,
+// /dev/fd/N, /proc/self/fd/N, links followed), as FileWriter sees it; -1 for none.
+int WrittenDescriptor(const std::string& path);
 
 // True for an existing folder in which files can be made, by the same rule: a folder
 // without any write permission bit counts as read-only for every user.
@@ -51,13 +63,22 @@ bool IsWritableFolder(const std::string& folder);
 //
 // Every failure is "Cannot create file %s" with the name as given. A target that
 // IsReadOnlyTarget rejects fails at construction.
+//
+// The temporary file is made readable by its owner alone and takes the final owner and
+// mode before it takes the file's place. While it exists its name is known to
+// RemoveTemporaryFilesOnSignals.
 class FileWriter {
  public:
   // Opening a FIFO for writing waits for a reader. The desktop program must not hang
   // there, so by default a FIFO without a reader fails; a command line waits, as cat does.
   enum class FifoOpen { FailWithoutReader, WaitForReader };
+  // How the path came: named by the user; one of the program's fixed names, which a
+  // link or special file of another user must not redirect (MayUseFixedNameEntry); or a
+  // fixed name that is written only when no file of that name exists yet.
+  enum class Naming { AsGiven, Fixed, FixedNew };
 
-  explicit FileWriter(const std::string& path, FifoOpen fifo = FifoOpen::FailWithoutReader);
+  explicit FileWriter(const std::string& path, FifoOpen fifo = FifoOpen::FailWithoutReader,
+                      Naming naming = Naming::AsGiven);
   // Without Finish: a replacement is dropped and the old file stays as it was.
   ~FileWriter();
   FileWriter(const FileWriter&) = delete;
@@ -68,6 +89,12 @@ class FileWriter {
   // folder are flushed to the disk.
   void Finish();
 
+  // After Finish: every byte written, read again through the file that was put in place
+  // rather than by its name, which may name something else by then. Fails with
+  // "Cannot open file %s" for a file written in place, and with "Not enough memory to
+  // read %s" past limit.
+  std::string ReadBack(std::size_t limit) const;
+
  private:
   void Flush();
   [[noreturn]] void Abandon();
@@ -77,8 +104,29 @@ class FileWriter {
   std::string target_;  // the file replaced; empty when writing in place
   std::string temp_;    // the temporary file that takes the target's place
   int fd_ = -1;
+  int readBack_ = -1;  // the replacement, kept open after Finish
+  int tempSlot_ = -1;  // in the registry of temporary files
+  mode_t finalMode_ = 0;
+  uid_t finalOwner_ = static_cast<uid_t>(-1);
+  gid_t finalGroup_ = static_cast<gid_t>(-1);
   std::string buffer_;
 };
+
+// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every writer's temporary file before
+// the process ends by the signal as it would have, so an interrupted write leaves the old
+// file whole and nothing beside it. For programs whose work may be stopped that way.
+void RemoveTemporaryFilesOnSignals();
+
+// What a writer does to the disk, for tests to watch: each temporary file as it is made,
+// and each flush of a file or folder. One observer at a time; nullptr for none.
+class FileWriterObserver {
+ public:
+  virtual ~FileWriterObserver() = default;
+  virtual void TemporaryCreated(int /*fd*/, const std::string& /*path*/) {}
+  virtual void FileSynced(const std::string& /*path*/) {}
+  virtual void FolderSynced(const std::string& /*folder*/) {}
+};
+void SetFileWriterObserver(FileWriterObserver* observer);
 
 // Replaces the file's contents (see FileWriter). Fails with "Cannot create file %s".
 void WriteFileBytes(const std::string& path, std::string_view bytes);

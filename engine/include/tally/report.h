@@ -9,6 +9,7 @@
 
 #include "tally/file_io.h"
 #include "tally/rule_table.h"
+#include "tally/search.h"
 #include "tally/version.h"
 
 namespace tally {
@@ -53,13 +54,26 @@ class ReportSink {
 class ReportFile final : public ReportSink {
  public:
   explicit ReportFile(const std::string& path = kResultsFileName,
-                      FileWriter::FifoOpen fifo = FileWriter::FifoOpen::FailWithoutReader)
-      : writer_(path, fifo) {}
+                      FileWriter::FifoOpen fifo = FileWriter::FifoOpen::FailWithoutReader,
+                      FileWriter::Naming naming = FileWriter::Naming::AsGiven)
+      : writer_(path, fifo, naming) {}
   void Add(std::string_view line) override;
   void Finish() { writer_.Finish(); }
 
+  // Keeps a copy of the bytes written while they stay within limit, so that they can be
+  // shown without reading the file again.
+  void KeepUpTo(std::size_t limit) { keepLimit_ = limit; }
+  // The bytes written, when they were all kept; nullptr otherwise.
+  const std::string* Kept() const { return size_ <= keepLimit_ ? &kept_ : nullptr; }
+  std::size_t Size() const { return size_; }
+  // After Finish: the bytes written, read through the file put in place (FileWriter).
+  std::string ReadBack(std::size_t limit) const { return writer_.ReadBack(limit); }
+
  private:
   FileWriter writer_;
+  std::size_t keepLimit_ = 0;
+  std::size_t size_ = 0;
+  std::string kept_;
 };
 
 // Told now and then how far a report has come, and asked whether it may go on.
@@ -86,11 +100,12 @@ void CalculateReport(const std::vector<std::string_view>& lines, int32_t columnS
 
 // Every run of consecutive words whose values add up to target, each text listed once;
 // the collation decides which listed texts count as the same. Besides the document it
-// keeps two hash-table entries per listed text, whatever the text's length.
+// keeps two hash-table entries per listed text, whatever the text's length. limits leave
+// runs out as RunLimits says.
 void SearchReport(const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
                   std::string_view fileName, const RuleTable& table, int32_t target,
                   const Collation& collation, ReportSink& sink,
-                  ReportProgress* progress = nullptr);
+                  ReportProgress* progress = nullptr, const RunLimits& limits = {});
 
 
 }  // namespace tally

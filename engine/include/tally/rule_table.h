@@ -48,13 +48,16 @@ RuleTable LoadRuleTable(const std::string& path = kRulesFileName);
 // The 26 lines "a=1" to "z=26", each followed by CR LF.
 std::string_view DefaultRulesText();
 
-// Writes the default rules; fails with "Cannot create file %s".
+// Writes the default rules as a fixed name (fixed_names.h), and only where no file of that
+// name exists at all; fails with "Cannot create file %s".
 void WriteDefaultRules(const std::string& path = kRulesFileName);
 
 // Reads the rules file at every use but compiles a new table only when its bytes changed.
 class RuleCache {
  public:
   RuleTable Load(const std::string& path = kRulesFileName);
+  // The table of a rules file's bytes read by the caller.
+  RuleTable Use(std::string bytes);
 
  private:
   RuleTable table_;

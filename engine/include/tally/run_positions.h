@@ -4,7 +4,6 @@
 // a list and a report never disagree.
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -14,38 +13,22 @@
 
 namespace tally {
 
-// The non-empty words of a document as Search reads them, with the line of each.
+// The non-empty words of a document as Search reads them, and where its lines begin.
 struct DocumentWords {
   std::vector<std::string_view> words;  // views into the lines given
-  std::vector<std::size_t> lines;       // 0-based line index of each word
+  // For every line, the number of words before it: one entry a line rather than one a
+  // word, as documents hold many more words than lines.
+  std::vector<std::size_t> lineFirstWords;
+  // The 0-based line of a word.
+  std::size_t LineOf(std::size_t word) const;
 };
 
 // lines are whole lines without their line breaks; columnStart as for the reports.
-DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines,
-                                int32_t columnStart);
+DocumentWords ReadDocumentWords(const std::vector<std::string_view>& lines, int32_t columnStart);
 
 // TextValue of every word, in order.
-std::vector<int32_t> WordValues(const std::vector<std::string_view>& words,
-                                const RuleTable& table, ReportProgress* progress = nullptr);
-
-// Which runs are listed, by their number of (non-empty) words. A walk that has gone
-// maxWords words since its start or its last run without reaching the target ends there;
-// since every run is also found by the walk from its own first word, that lists exactly
-// the runs of at most maxWords words.
-struct RunLimits {
-  std::size_t minWords = 1;
-  std::size_t maxWords = std::numeric_limits<std::size_t>::max();
-  bool Admits(const WordRun& run) const {
-    const std::size_t words = run.last - run.first + 1;
-    return words >= minWords && words <= maxWords;
-  }
-};
-
-struct TargetRun {
-  WordRun run;
-  std::size_t target;  // index into the targets asked for
-  bool operator==(const TargetRun&) const = default;
-};
+std::vector<int32_t> WordValues(const std::vector<std::string_view>& words, const RuleTable& table,
+                                ReportProgress* progress = nullptr);
 
 // Every run for each target (each occurrence, not each distinct text), ordered by first
 // word, then last word, then the targets' order.
@@ -72,9 +55,12 @@ class RunLocator {
  public:
   RunLocator(const std::vector<std::string_view>& lines, const DocumentWords& words,
              std::size_t lineBreakBytes = 2);
-  RunPosition Locate(const TargetRun& found) const;
+  // lineHint, when given, keeps the line of the last run located through it: runs taken
+  // in order of first word are then placed without a search.
+  RunPosition Locate(const TargetRun& found, std::size_t* lineHint = nullptr) const;
 
  private:
+  std::size_t LineOf(std::size_t word, std::size_t* lineHint) const;
   const std::vector<std::string_view>& lines_;
   const DocumentWords& words_;
   std::vector<std::size_t> lineStarts_;

@@ -3,6 +3,7 @@
 // outcome of walking from every start but without the quadratic work.
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tally {
@@ -12,6 +13,20 @@ struct WordRun {
   std::size_t first;
   std::size_t last;
   bool operator==(const WordRun&) const = default;
+};
+
+// Which runs are found and listed, by their number of words. A walk that has gone
+// maxWords words since its start or its last run without reaching the target ends there,
+// so no run of more words is found; since every run is also found by the walk from its
+// own first word, that finds exactly the runs of at most maxWords words. Runs of fewer
+// than minWords words are found (the walk goes on after them) but not listed.
+struct RunLimits {
+  std::size_t minWords = 1;
+  std::size_t maxWords = std::numeric_limits<std::size_t>::max();
+  bool Admits(const WordRun& run) const {
+    const std::size_t words = run.last - run.first + 1;
+    return words >= minWords && words <= maxWords;
+  }
 };
 
 enum class RunFinder {
@@ -35,6 +50,26 @@ RunFinder ChooseRunFinder(const std::vector<int32_t>& values);
 // once, in the order in which walking from every start in turn first finds it.
 std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t target,
                                     RunFinder finder);
+// The same for walks that end after maxWords words without a run.
+std::vector<WordRun> FindTargetRuns(const std::vector<int32_t>& values, int32_t target,
+                                    RunFinder finder, std::size_t maxWords);
+
+// The same runs ordered by first word. The walk that records a run starting at a word is
+// the walk from that word, so no two runs share a first word.
+std::vector<WordRun> FindTargetRunsByStart(const std::vector<int32_t>& values, int32_t target,
+                                           RunFinder finder);
+
+struct TargetRun {
+  WordRun run;
+  std::size_t target;  // index into the targets asked for
+  bool operator==(const TargetRun&) const = default;
+};
+
+// The runs of every target that limits admit, ordered by first word, then last word,
+// then the targets' order: FindTargetRunsByStart for each, merged.
+std::vector<TargetRun> FindTargetsRuns(const std::vector<int32_t>& values,
+                                       const std::vector<int32_t>& targets,
+                                       const RunLimits& limits);
 
 // The same runs ordered by first word. The walk that records a run starting at a word is
 // the walk from that word, so no two runs share a first word.

@@ -62,10 +62,10 @@ struct LoadedTable {
   bool Ok() const { return table.has_value(); }
 };
 
-// Reads and builds the table. Only a regular file (or a link to one) is opened, so that
-// a FIFO in a folder cannot stop the program; anything else fails with
-// "Cannot open file %s", as does a file that cannot be read. The failure is kept, not
-// thrown; running out of memory still throws.
+// Reads and builds the table. Only a regular file (or a link to one) is read, and it is
+// opened without waiting, so that a FIFO or device in a folder cannot stop the program;
+// anything else fails with "Cannot open file %s", as does a file that cannot be read.
+// The failure is kept, not thrown; running out of memory still throws.
 LoadedTable LoadTable(const TableFile& file);
 // The same through a cache, which reads the file at every call but compiles a table again
 // only when the file's bytes changed: for views that value the table at every keystroke.

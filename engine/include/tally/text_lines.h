@@ -33,6 +33,14 @@ void ForEachLine(std::string_view text, Visit&& visit) {
 // The same lines as a list.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// How a document file ends its lines. A file whose breaks all agree keeps them when it
+// is written again; mixed breaks, a text without breaks and new documents take CR LF.
+enum class LineBreakStyle { CrLf, Lf, Cr };
+
+// The style of every break in text (cut as ForEachLineAndBreak cuts), or CR LF when they
+// differ or there are none.
+LineBreakStyle DetectLineBreakStyle(std::string_view text);
+
 // Joins lines with CR LF after every line, the last one included.
 std::string JoinLinesCrLf(const std::vector<std::string>& lines);
 

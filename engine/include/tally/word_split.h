@@ -19,6 +19,14 @@ std::vector<std::string> SplitCommaList(std::string_view text);
 // Words of one line for Calculate: every space becomes a comma first.
 std::vector<std::string> SplitLineWords(std::string_view part);
 
+// SplitLineWords with the offset in part at which each item begins (a quoted item's at
+// its opening quote).
+struct PlacedItem {
+  std::string text;
+  std::size_t offset;
+};
+std::vector<PlacedItem> SplitLineWordsPlaced(std::string_view part);
+
 // Words of a whole document for Search: every line adds a space and its part, then
 // CR, space and ASCII punctuation become commas.
 std::vector<std::string> SplitDocumentWords(const std::vector<std::string_view>& parts);

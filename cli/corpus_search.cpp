@@ -1,0 +1,478 @@
+#include "corpus_search.h"
+
+#include <sched.h>
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <new>
+#include <ostream>
+#include <thread>
+
+#include "streams.h"
+#include "tally/collation.h"
+#include "tally/encoding.h"
+#include "tally/error.h"
+#include "tally/file_io.h"
+#include "tally/integer_text.h"
+#include "tally/report.h"
+#include "tally/run_positions.h"
+#include "tally/text_lines.h"
+#include "tally/text_value.h"
+
+namespace tally::cli {
+
+unsigned AvailableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+// A file's results go out in pieces of this size, so a worker's buffer stays small.
+constexpr std::size_t kPiece = 1 << 20;
+// A worker whose file's turn has not come holds at most this much, then waits for it.
+constexpr std::size_t kHeld = 2 << 20;
+// Finished files whose turn has not come hold at most this much all together, before
+// workers wait to take new files.
+constexpr std::size_t kParked = 8 << 20;
+
+using Clock = std::chrono::steady_clock;
+
+// Files done, bytes, rate and time left on one line of a terminal.
+class ProgressLine {
+ public:
+  ProgressLine(std::size_t files, uint64_t bytes) : files_(files), bytes_(bytes) {}
+  void Done(uint64_t bytes) {
+    filesDone_.fetch_add(1, std::memory_order_relaxed);
+    bytesDone_.fetch_add(bytes, std::memory_order_relaxed);
+  }
+  std::string Text() const {
+    const std::size_t files = filesDone_.load(std::memory_order_relaxed);
+    const uint64_t bytes = bytesDone_.load(std::memory_order_relaxed);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+    const double rate = seconds > 0 ? static_cast<double>(bytes) / seconds : 0;
+    char line[160];
+    int n = std::snprintf(line, sizeof line, "\r%zu/%zu files, %.1f MB, %.1f MB/s", files, files_,
+                          static_cast<double>(bytes) / 1e6, rate / 1e6);
+    if (rate > 0 && bytes_ >= bytes && n > 0)
+      std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), ", %.0f s left",
+                    static_cast<double>(bytes_ - bytes) / rate);
+    return std::string(line) + "\x1b[K";
+  }
+
+ private:
+  std::size_t files_;
+  uint64_t bytes_;
+  std::atomic<std::size_t> filesDone_{0};
+  std::atomic<uint64_t> bytesDone_{0};
+  Clock::time_point start_ = Clock::now();
+};
+
+// The files' results in the files' order. The file whose turn it is writes straight
+// through; the others hold their results until their turn.
+class OrderedOutput {
+ public:
+  OrderedOutput(ByteSink& out, std::ostream& err) : out_(out), err_(err) {}
+
+  // Bytes of a file so far; bytes is emptied whenever they could be written or held.
+  void Offer(std::size_t file, std::string& bytes) {
+    std::unique_lock lock(mutex_);
+    if (file != head_ && bytes.size() < kHeld) return;
+    turn_.wait(lock, [&] { return file == head_ || aborted_; });
+    if (aborted_) throw Aborted();
+    Write(bytes);
+    bytes.clear();
+  }
+
+  // The file's last bytes and the message that says why it failed (empty for none).
+  void Complete(std::size_t file, std::string bytes, std::string message) {
+    std::unique_lock lock(mutex_);
+    if (aborted_) return;
+    parkedBytes_ += bytes.size();
+    parked_.emplace(file, Parked{std::move(bytes), std::move(message)});
+    while (!parked_.empty() && parked_.begin()->first == head_) {
+      Parked& next = parked_.begin()->second;
+      Write(next.bytes);
+      if (!next.message.empty()) Say(next.message);
+      parkedBytes_ -= next.bytes.size();
+      parked_.erase(parked_.begin());
+      ++head_;
+    }
+    turn_.notify_all();
+  }
+
+  void WaitForRoom() {
+    std::unique_lock lock(mutex_);
+    turn_.wait(lock, [&] { return parkedBytes_ <= kParked || aborted_; });
+  }
+
+  void Abort() {
+    std::lock_guard lock(mutex_);
+    aborted_ = true;
+    turn_.notify_all();
+  }
+
+  bool IsAborted() {
+    std::lock_guard lock(mutex_);
+    return aborted_;
+  }
+
+  void ShowProgress(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    err_ << line << std::flush;
+    progressShown_ = true;
+  }
+
+  void ClearProgress() {
+    std::lock_guard lock(mutex_);
+    ClearProgressLocked();
+  }
+
+  struct Aborted {};
+
+  // Why the output failed, if it did.
+  std::exception_ptr Failure() {
+    std::lock_guard lock(mutex_);
+    return failure_;
+  }
+
+ private:
+  struct Parked {
+    std::string bytes;
+    std::string message;
+  };
+
+  // A failed write ends the run, not just the file being written: every worker stops.
+  void Write(const std::string& bytes) {
+    if (bytes.empty()) return;
+    try {
+      out_.Write(bytes);
+    } catch (...) {
+      failure_ = std::current_exception();
+      aborted_ = true;
+      turn_.notify_all();
+      throw Aborted();
+    }
+  }
+  void Say(const std::string& message) {
+    ClearProgressLocked();
+    SayLine(err_, message);
+  }
+  void ClearProgressLocked() {
+    if (progressShown_) err_ << "\r\x1b[K" << std::flush;
+    progressShown_ = false;
+  }
+
+  ByteSink& out_;
+  std::ostream& err_;
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  std::size_t head_ = 0;
+  std::map<std::size_t, Parked> parked_;
+  std::size_t parkedBytes_ = 0;
+  bool aborted_ = false;
+  std::exception_ptr failure_;
+  bool progressShown_ = false;
+};
+
+// One file's results as they are made, handed on piece by piece.
+class FileResults final : public ReportSink {
+ public:
+  FileResults(OrderedOutput& output, std::size_t file) : output_(output), file_(file) {}
+  std::string& Bytes() { return bytes_; }
+  void Check() {
+    if (bytes_.size() >= kPiece) output_.Offer(file_, bytes_);
+  }
+  void Add(std::string_view line) override {
+    bytes_ += line;
+    bytes_ += "\r\n";
+    Check();
+  }
+  std::string Take() { return std::move(bytes_); }
+
+ private:
+  OrderedOutput& output_;
+  std::size_t file_;
+  std::string bytes_;
+};
+
+// Files from this size on are searched by several threads, in ranges of words.
+constexpr std::size_t kSplitFileBytes = 16 << 20;
+// The text of the runs of one range of a split file.
+constexpr std::size_t kRangeBytes = 1 << 20;
+
+// Calls work(i) for i from 0 to count - 1 on up to threads threads (this one among
+// them); the first exception thrown is thrown again once all have stopped.
+template <typename Work>
+void ParallelFor(unsigned threads, std::size_t count, Work&& work) {
+  std::atomic<std::size_t> next{0};
+  std::mutex failureMutex;
+  std::exception_ptr failure;
+  auto run = [&] {
+    try {
+      for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
+    } catch (...) {
+      std::lock_guard lock(failureMutex);
+      if (!failure) failure = std::current_exception();
+      next = count;
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < threads && t < count; ++t) helpers.emplace_back(run);
+  run();
+  for (std::thread& helper : helpers) helper.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+// A number's decimal digits without a string made for each.
+class Number {
+ public:
+  std::string_view Of(std::size_t value) {
+    const auto end = std::to_chars(digits_, digits_ + sizeof digits_, value).ptr;
+    return {digits_, static_cast<std::size_t>(end - digits_)};
+  }
+
+ private:
+  char digits_[24];
+};
+
+class FileSearcher {
+ public:
+  explicit FileSearcher(const CorpusSearch& search)
+      : search_(search), rows_(search.format, kSearchFields) {
+    for (int32_t target : search.targets) targetTexts_.push_back(DecimalText(target));
+  }
+
+  void Search(const std::string& label, const std::string& fileName, const std::string& bytes,
+              FileResults& results) {
+    const std::vector<std::string_view> lines = SplitLines(bytes);
+    if (search_.format == ResultFormat::Text)
+      SearchText(label, fileName, bytes, lines, results);
+    else
+      SearchRows(label, lines, bytes.size(), results);
+  }
+
+ private:
+  void SearchText(const std::string& label, const std::string& fileName, const std::string& bytes,
+                  const std::vector<std::string_view>& lines, FileResults& results) {
+    const Collation collation(DetectEncoding(bytes));
+    for (const NamedTable& table : search_.tables) {
+      for (std::size_t t = 0; t < search_.targets.size(); ++t) {
+        if (search_.headers)
+          results.Add("==> " + label + " (" + table.name + ", " + targetTexts_[t] + ") <==");
+        SearchReport(lines, search_.columnStart, search_.html, fileName, table.table,
+                     search_.targets[t], collation, results, nullptr, search_.limits);
+      }
+    }
+  }
+
+  void SearchRows(const std::string& label, const std::vector<std::string_view>& lines,
+                  std::size_t bytes, FileResults& results) {
+    const DocumentWords words = ReadDocumentWords(lines, search_.columnStart);
+    const RunLocator locator(lines, words, 1);
+    // A large file is split too: its words are valued, and its rows made, in ranges by
+    // several threads at once.
+    const unsigned threads = bytes >= kSplitFileBytes ? search_.workers : 1;
+    for (const NamedTable& table : search_.tables) {
+      std::vector<int32_t> values(words.words.size());
+      const std::size_t valueRanges = threads > 1 ? 4 * threads : 1;
+      ParallelFor(threads, valueRanges, [&](std::size_t r) {
+        const std::size_t from = values.size() * r / valueRanges;
+        const std::size_t to = values.size() * (r + 1) / valueRanges;
+        for (std::size_t i = from; i < to; ++i) values[i] = TextValue(words.words[i], table.table);
+      });
+      const std::vector<TargetRun> found = FindTargetsRuns(values, search_.targets, search_.limits);
+      if (threads == 1) {
+        AppendRows(label, table.name, words, locator, found, 0, found.size(), results.Bytes(),
+                   [&] { results.Check(); });
+        continue;
+      }
+      // Ranges of runs (so of start words) of about kRangeBytes of text each, a wave of
+      // them at a time, each into its own buffer, then handed on in order: the buffers
+      // stay small whatever the number of results.
+      std::vector<std::size_t> bounds = {0};
+      std::size_t span = 0;
+      for (std::size_t i = 0; i < found.size(); ++i) {
+        const std::string_view first = words.words[found[i].run.first];
+        const std::string_view last = words.words[found[i].run.last];
+        span += static_cast<std::size_t>(last.data() - first.data()) + last.size() + 64;
+        if (span >= kRangeBytes) {
+          bounds.push_back(i + 1);
+          span = 0;
+        }
+      }
+      if (bounds.back() != found.size()) bounds.push_back(found.size());
+      std::vector<std::string> buffers(threads);
+      for (std::size_t wave = 0; wave + 1 < bounds.size(); wave += threads) {
+        const std::size_t ranges = std::min<std::size_t>(threads, bounds.size() - 1 - wave);
+        ParallelFor(threads, ranges, [&](std::size_t r) {
+          buffers[r].clear();
+          AppendRows(label, table.name, words, locator, found, bounds[wave + r],
+                     bounds[wave + r + 1], buffers[r], [] {});
+        });
+        for (std::size_t r = 0; r < ranges; ++r) {
+          results.Bytes() += buffers[r];
+          results.Check();
+        }
+      }
+    }
+  }
+
+  template <typename Check>
+  void AppendRows(const std::string& label, const std::string& tableName,
+                  const DocumentWords& words, const RunLocator& locator,
+                  const std::vector<TargetRun>& found, std::size_t from, std::size_t to,
+                  std::string& out, Check&& check) const {
+    std::string text;
+    Number line, column, count;
+    std::vector<Field> fields(kSearchFields.size());
+    fields[0] = {label};
+    fields[1] = {tableName};
+    for (std::size_t i = 2; i < 6; ++i) fields[i].number = true;
+    std::size_t lineHint = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const RunPosition at = locator.Locate(found[i], &lineHint);
+      text.clear();
+      for (std::size_t w = at.firstWord; w <= at.lastWord; ++w) {
+        if (w > at.firstWord) text += ' ';
+        text += words.words[w];
+      }
+      fields[2].text = targetTexts_[found[i].target];
+      fields[3].text = line.Of(at.line + 1);
+      fields[4].text = column.Of(at.column + 1);
+      fields[5].text = count.Of(at.Words());
+      fields[6].text = text;
+      rows_.AppendRow(out, fields);
+      check();
+    }
+  }
+
+  const CorpusSearch& search_;
+  RowWriter rows_;
+  std::vector<std::string> targetTexts_;
+};
+
+uint64_t FileSize(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  return error ? 0 : size;
+}
+
+}  // namespace
+
+std::size_t SearchCorpus(const std::vector<CorpusEntry>& entries,
+                         const std::optional<std::string>& standardInput,
+                         const CorpusSearch& search, ByteSink& out, std::ostream& err) {
+  OrderedOutput output(out, err);
+  if (search.format != ResultFormat::Text) {
+    std::string header;
+    RowWriter(search.format, kSearchFields).AppendHeader(header);
+    out.Write(header);
+  }
+  const std::size_t count = standardInput ? 1 : entries.size();
+
+  std::unique_ptr<ProgressLine> progress;
+  if (search.progress) {
+    uint64_t total = 0;
+    if (!standardInput)
+      for (const CorpusEntry& entry : entries)
+        if (entry.error.empty()) total += FileSize(entry.path);
+    progress = std::make_unique<ProgressLine>(count, total);
+  }
+
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> failed{0};
+  std::mutex fatalMutex;
+  std::exception_ptr fatal;
+
+  // Among several files a failure names its file; reading's messages do already. One
+  // file's failures read as they always have.
+  auto Named = [&](const std::string& label, std::string_view what) {
+    if (count == 1 || what.find(label) != std::string_view::npos) return std::string(what);
+    return label + ": " + std::string(what);
+  };
+
+  auto work = [&] {
+    FileSearcher searcher(search);
+    try {
+      for (;;) {
+        output.WaitForRoom();
+        if (output.IsAborted()) return;
+        const std::size_t file = next.fetch_add(1);
+        if (file >= count) return;
+        FileResults results(output, file);
+        const std::string label = standardInput ? std::string("-") : entries[file].path;
+        std::string message;
+        uint64_t size = 0;
+        try {
+          if (standardInput) {
+            searcher.Search("-", "Untitled", *standardInput, results);
+            size = standardInput->size();
+          } else if (!entries[file].error.empty()) {
+            message = entries[file].error;
+          } else {
+            const std::string& path = entries[file].path;
+            const std::string bytes = ReadFileBytes(path);
+            size = bytes.size();
+            const std::string fileName =
+                std::filesystem::absolute(path).lexically_normal().string();
+            searcher.Search(path, fileName, bytes, results);
+          }
+        } catch (const Error& e) {
+          message = Named(label, e.what());
+        } catch (const std::bad_alloc&) {
+          message = Named(label, kNotEnoughMemory);
+        }
+        if (!message.empty()) failed.fetch_add(1);
+        if (progress) progress->Done(size);
+        output.Complete(file, results.Take(), std::move(message));
+      }
+    } catch (const OrderedOutput::Aborted&) {
+    } catch (...) {
+      {
+        std::lock_guard lock(fatalMutex);
+        if (!fatal) fatal = std::current_exception();
+      }
+      output.Abort();
+    }
+  };
+
+  const unsigned workers =
+      static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(search.workers, count)));
+  std::vector<std::thread> threads;
+  std::atomic<bool> finished{false};
+  std::thread reporter;
+  if (progress) {
+    // Shown at once, so that even a short run says what it is doing.
+    output.ShowProgress(progress->Text());
+    reporter = std::thread([&] {
+      for (;;) {
+        for (int i = 0; i < 5; ++i) {
+          if (finished.load()) return;
+          std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        output.ShowProgress(progress->Text());
+      }
+    });
+  }
+  for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  finished = true;
+  if (reporter.joinable()) reporter.join();
+  if (progress) output.ClearProgress();
+  if (const std::exception_ptr failure = output.Failure()) std::rethrow_exception(failure);
+  if (fatal) std::rethrow_exception(fatal);
+  return failed.load();
+}
+
+}  // namespace tally::cli

@@ -1,0 +1,36 @@
+#pragma once
+// The files the program names itself ("results.txt", "$_temp.html", "rules.txt") live in
+// the current folder, which others may share: a link or FIFO planted there under one of
+// these names must not turn a read or a write against the user.
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tally {
+
+// The user whose links may be followed: the process's effective user, or whom a test put
+// in its place (nullopt: the real one again).
+uid_t RunningUser();
+void SetRunningUserForTesting(std::optional<uid_t> uid);
+
+// The one rule for a fixed name: an entry on its way, as lstat shows it, may be followed
+// (a link) or used in place (a FIFO, device, folder) only when it belongs to the running
+// user. A regular file may always be used.
+bool MayUseFixedNameEntry(const struct stat& entry);
+
+// True when every entry on the path's way, link by link, passes MayUseFixedNameEntry; a
+// missing file passes, since it may be made.
+bool MayUseFixedName(const std::string& path);
+
+// Reads a file by a fixed name without ever waiting on it. Fails with "Cannot open file
+// %s" when MayUseFixedName refuses the path or it is no regular file.
+std::string ReadFixedNameFile(const std::string& name);
+
+// Replaces a file by a fixed name (FileWriter with Naming::Fixed). Fails with "Cannot
+// create file %s" and changes nothing when MayUseFixedName would refuse it.
+void WriteFixedNameFile(const std::string& name, std::string_view bytes);
+
+}  // namespace tally
