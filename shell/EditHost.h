@@ -38,6 +38,8 @@ class EditHost {
   virtual void ReopenFile(const QString& path) = 0;
   // Files dropped on a document window open as with File, Open.
   virtual void OpenDroppedFiles(const QStringList& files) = 0;
+  // The settings file, for every choice the program keeps.
+  virtual QString SettingsPath() const = 0;
 };
 
 // The font the windows are designed with, before the settings file names its family: the

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTextBlock>
@@ -12,31 +13,30 @@
 #include "EditHost.h"
 #include "FindBar.h"
 #include "FindModel.h"
-#include "MDIEdit.h"
-#include "MDIFrame.h"
 #include "SelectionValue.h"
 #include "platform/Application.h"
 #include "platform/DocumentCodec.h"
+#include "platform/PlainEditor.h"
 #include "tally/integer_text.h"
 #include "tally/run_positions.h"
 #include "tally/text_lines.h"
 
 namespace tally::shell {
 
-FindBar* AttachFindBar(TEditForm& window, QVBoxLayout* body) {
+FindBar* AttachFindBar(FindSource& window, QVBoxLayout* body) {
   FindContext context;
-  TEditForm* form = &window;
+  FindSource* form = &window;
   context.ruleTable = [form] { return form->CheckedRules(); };
   context.columnStart = [] { return Host()->ReportColumnStart(); };
   context.encoding = [form] { return form->Encoding(); };
   context.selectionValue = [form]() -> std::optional<int32_t> {
-    if (!form->Editor->textCursor().hasSelection()) return std::nullopt;
+    if (!form->TextEditor().textCursor().hasSelection()) return std::nullopt;
     std::optional<RuleTable> table = form->CheckedRules();
     if (!table) return std::nullopt;
     return form->SelectionValue().Value(NamedTable{kPrimaryTableName, std::move(*table)});
   };
-  context.settingsPath = [] { return FrameForm->SettingsPath(); };
-  auto* bar = new FindBar(window.Editor, std::move(context), body->parentWidget());
+  context.settingsPath = [] { return Host()->SettingsPath(); };
+  auto* bar = new FindBar(&window.TextEditor(), std::move(context), body->parentWidget());
   body->addWidget(bar);
   return bar;
 }
@@ -58,7 +58,8 @@ std::vector<std::string> ResultLineWords(std::string_view line, int32_t target) 
   return words;
 }
 
-bool SelectRunWithWords(TEditForm& window, int32_t target, const std::vector<std::string>& words) {
+bool SelectRunWithWords(FindSource& window, int32_t target,
+                        const std::vector<std::string>& words) {
   if (words.empty()) return false;
   const std::optional<RuleTable> table = window.CheckedRules();
   if (!table) return false;
@@ -70,10 +71,10 @@ bool SelectRunWithWords(TEditForm& window, int32_t target, const std::vector<std
     if (run.Words() != words.size()) continue;
     if (!std::equal(words.begin(), words.end(), document.words.begin() + run.firstWord)) continue;
     const std::vector<int> at = EditorPositions(bytes, window.Encoding(), {run.begin, run.end});
-    QTextCursor cursor = window.Editor->textCursor();
+    QTextCursor cursor = window.TextEditor().textCursor();
     cursor.setPosition(at[0]);
     cursor.setPosition(at[1], QTextCursor::KeepAnchor);
-    window.Editor->setTextCursor(cursor);
+    window.TextEditor().setTextCursor(cursor);
     return true;
   }
   return false;
@@ -83,8 +84,13 @@ namespace {
 
 class ResultLink : public QObject {
  public:
-  ResultLink(TEditForm& result, TEditForm& source, int32_t target)
-      : QObject(&result), result_(&result), source_(&source), target_(target) {}
+  ResultLink(FindSource& result, FindSource& source, int32_t target)
+      : QObject(&result.SubWindow()),
+        result_(&result),
+        source_(&source),
+        resultWindow_(&result.SubWindow()),
+        sourceWindow_(&source.SubWindow()),
+        target_(target) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -93,15 +99,15 @@ class ResultLink : public QObject {
                        (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter) &&
                        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
-    if ((!doubleClick && !enter) || !source_ || !result_)
+    if ((!doubleClick && !enter) || !sourceWindow_ || !resultWindow_)
       return QObject::eventFilter(watched, event);
     // A double-click reaches the viewport before the caret moves to the line clicked.
     const QTextBlock block =
         doubleClick
-            ? result_->Editor
-                  ->cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
+            ? result_->TextEditor()
+                  .cursorForPosition(static_cast<QMouseEvent*>(event)->position().toPoint())
                   .block()
-            : result_->Editor->textCursor().block();
+            : result_->TextEditor().textCursor().block();
     bool jumped = false;
     platform::Application().Guard([&] { jumped = Jump(block.text()); });
     // Enter stays an ordinary key where a line lists nothing to go to.
@@ -114,22 +120,25 @@ class ResultLink : public QObject {
         ResultLineWords(platform::EncodeDocument(line, result_->Encoding()), target_);
     if (words.empty()) return false;
     if (!SelectRunWithWords(*source_, target_, words)) return false;
-    Host()->DocumentArea()->setActiveSubWindow(source_);
-    source_->Editor->setFocus();
+    Host()->DocumentArea()->setActiveSubWindow(sourceWindow_);
+    source_->TextEditor().setFocus();
     return true;
   }
 
-  QPointer<TEditForm> result_;
-  QPointer<TEditForm> source_;
+  // The sources live as long as their windows, which the pointers below watch.
+  FindSource* result_;
+  FindSource* source_;
+  QPointer<QMdiSubWindow> resultWindow_;
+  QPointer<QMdiSubWindow> sourceWindow_;
   int32_t target_;
 };
 
 }  // namespace
 
-void LinkSearchResult(TEditForm& result, TEditForm& source, int32_t target) {
+void LinkSearchResult(FindSource& result, FindSource& source, int32_t target) {
   auto* link = new ResultLink(result, source, target);
-  result.Editor->installEventFilter(link);
-  result.Editor->viewport()->installEventFilter(link);
+  result.TextEditor().installEventFilter(link);
+  result.TextEditor().viewport()->installEventFilter(link);
 }
 
 }  // namespace tally::shell

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FindCommands.h"
 #include "ReportCommands.h"
 #include "platform/CloseAction.h"
 #include "platform/DocumentCodec.h"
@@ -25,7 +26,7 @@ class FindBar;
 class LineValuesMargin;
 class SelectionValueModel;
 
-class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
+class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public FindSource {
   Q_OBJECT
 
   // First of all members: the window is a view of it.
@@ -101,7 +102,9 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   QString& FileName;
 
   Document& Doc() const { return *document_; }
-  SelectionValueModel& SelectionValue() const { return *selectionValue_; }
+  SelectionValueModel& SelectionValue() const override { return *selectionValue_; }
+  QMdiSubWindow& SubWindow() override { return *this; }
+  platform::TPlainEditor& TextEditor() override { return *Editor; }
 
   // Loads the named file; its text replaces the whole text. Fails with "Cannot open
   // file %s" (a FIFO, device or folder at once) before anything in the window changes.
@@ -119,17 +122,17 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner {
   void LoadDocumentBytes(std::string_view bytes);
 
   // The document as the engine reads it: the window's encoding, every line break CR LF.
-  std::string DocumentBytes() const;
+  std::string DocumentBytes() const override;
   // The document as its file holds it: the same with the file's line breaks.
   std::string FileBytes() const;
   // Writes FileBytes() to the named file, replacing it whole. Fails with
   // "Cannot create file %s".
   void WriteDocument(const QString& name) const;
-  TextEncoding Encoding() const;
+  TextEncoding Encoding() const override;
 
   // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives
   // nothing.
-  std::optional<RuleTable> CheckedRules();
+  std::optional<RuleTable> CheckedRules() override;
 
   // Tells that "rules.txt" is missing, writes the default rules file and opens it in a
   // new window owned by this one. Fails with "Cannot create file rules.txt".

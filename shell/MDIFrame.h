@@ -104,8 +104,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   // Shows the merged menu bar of the active document window, or the frame's own.
   void UpdateMenuBar();
 
-  // The settings file, for every choice the program keeps.
-  QString SettingsPath() const;
+  QString SettingsPath() const override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
