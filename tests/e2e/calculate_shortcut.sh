@@ -14,12 +14,7 @@ start_window_manager
 cp "$binary" "$work/tallymaker"
 write_default_rules "$work/rules.txt"
 printf 'the cat\nsat on a mat' >"$work/cat.txt"
-(cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
-app=$!
-
-frame="$(wait_window "$(release_caption "$binary")")"
-[ -n "$frame" ] || fail "no window titled '$(release_name "$binary")'"
-xdotool windowactivate --sync "$frame"
+launch_program "$work"
 
 open_document "$work/cat.txt"
 

@@ -16,12 +16,7 @@ cp "$binary" "$work/tallymaker"
 mkdir "$work/docs"
 write_default_rules "$work/docs/rules.txt"
 printf 'the cat\nsat on a mat' >"$work/docs/cat é.txt"
-(cd "$work" && exec ./tallymaker "docs/cat é.txt") >"$work/app.log" 2>&1 &
-app=$!
-
-frame="$(wait_window '^Tallymaker 1\.1')"
-[ -n "$frame" ] || fail "no window titled 'Tallymaker 1.1'"
-xdotool windowactivate --sync "$frame"
+launch_program "$work" "docs/cat é.txt"
 
 # Until the document window has taken the keyboard, Ctrl+E reaches nothing.
 for _ in $(seq 20); do

@@ -27,12 +27,7 @@ wait_bytes() {
 cp "$binary" "$work/tallymaker"
 printf 'first line\nsecond line\r\n\xe9t\xe9\r\nApple\r\nbanana' >"$work/doc.txt"
 write_default_rules "$work/rules.txt"
-(cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
-app=$!
-
-frame="$(wait_window "$(release_caption "$binary")")"
-[ -n "$frame" ] || fail "no window titled '$(release_name "$binary")'"
-xdotool windowactivate --sync "$frame"
+launch_program "$work"
 
 open_document "$work/doc.txt"
 

@@ -19,12 +19,7 @@ printf 'a=1\r\n' >"$work/doc/rules.txt"
 # as the same text, so the listing alone costs some 10^10 byte operations.
 for _ in $(seq 10000); do echo "a a a a a a a a a a"; done >"$work/doc/long.txt"
 printf 'old report\r\n' >"$work/doc/results.txt"
-(cd "$work/doc" && exec ../tallymaker) >"$work/app.log" 2>&1 &
-app=$!
-
-frame="$(wait_window "$(release_caption "$binary")")"
-[ -n "$frame" ] || fail "no window titled '$(release_name "$binary")'"
-xdotool windowactivate --sync "$frame"
+launch_program "$work/doc"
 open_document "$work/doc/long.txt"
 
 box="$(menu_dialog a s '^Input Box$')"

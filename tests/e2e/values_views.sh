@@ -18,12 +18,7 @@ mkdir -p "$XDG_DATA_HOME/tallymaker/tables"
 printf 'a=2\r\n' >"$XDG_DATA_HOME/tallymaker/tables/doubled.txt"
 printf '[Font]\r\nName=Arial\r\n[Tables]\r\nShown=doubled\r\n' >"$work/tallymaker.INI"
 printf 'abc\nzz' >"$work/doc.txt"
-(cd "$work" && exec ./tallymaker) >"$work/app.log" 2>&1 &
-app=$!
-
-frame="$(wait_window "$(release_caption "$binary")")"
-[ -n "$frame" ] || fail "no window titled '$(release_name "$binary")'"
-xdotool windowactivate --sync "$frame"
+launch_program "$work"
 open_document "$work/doc.txt"
 
 settings() { tr -d '\r' <"$work/tallymaker.INI"; }

@@ -58,6 +58,19 @@ start_window_manager() {
   fail "no window manager: $(tail -n 3 "$work/openbox.log")"
 }
 
+# Starts the program copied to $work/tallymaker in the folder $1 with the further
+# arguments, its output in $work/app.log; sets app (its process) and frame (its frame
+# window, found by the release name and activated), or fails.
+launch_program() {
+  local folder="$1"
+  shift
+  (cd "$folder" && exec "$work/tallymaker" "$@") >"$work/app.log" 2>&1 &
+  app=$!
+  frame="$(wait_window "$(release_caption "$binary")")"
+  [ -n "$frame" ] || fail "no window titled '$(release_name "$binary")'"
+  xdotool windowactivate --sync "$frame"
+}
+
 # Waits up to $2 seconds (default 20) for a top-level window whose title matches the
 # regular expression $1; prints its id, or nothing.
 # The frame window's caption: the release name, given by the build to the tests' environment,

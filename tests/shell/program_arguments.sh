@@ -24,7 +24,7 @@ run --help
 
 run some.txt --version
 [ "$status" -eq 0 ] || fail "--version ended with status $status: $err"
-[ "$out" = "Tallymaker 1.1" ] || fail "--version printed: $out"
+[ "$out" = "$TALLYMAKER_RELEASE_NAME" ] || fail "--version printed: $out"
 
 # Past Qt's start (offscreen), the arguments are checked before any window shows.
 for args in "--bogus" "a.txt +3"; do
