@@ -81,7 +81,9 @@ void ValuesFeed::Refresh() {
     if (t.table) {
       const NamedTable& table = *t.table;
       row.selection = cell(table, firstLine + 1, std::max(firstLine + 1, lastLine),
-                           [&] { return values.RangeValue(table, start, end); });
+                           [&, start = start, end = end] {
+                             return values.RangeValue(table, start, end);
+                           });
       row.document = cell(table, 0, lines, [&] { return values.Total(table); });
     } else if (!t.error.isEmpty()) {
       row.selection = row.document = QStringLiteral("error");
