@@ -22,9 +22,9 @@
 #include "tally/file_io.h"
 #include "tally/integer_text.h"
 #include "tally/report.h"
-#include "tally/run_positions.h"
 #include "tally/text_lines.h"
 #include "tally/text_value.h"
+#include "tally/word_cursor.h"
 
 namespace tally::cli {
 
@@ -277,34 +277,34 @@ class FileSearcher {
 
   void SearchRows(const std::string& label, const std::vector<std::string_view>& lines,
                   std::size_t bytes, FileResults& results) {
-    const DocumentWords words = ReadDocumentWords(lines, search_.columnStart);
-    const RunLocator locator(lines, words, 1);
     // A large file is split too: its words are valued, and its rows made, in ranges by
     // several threads at once.
     const unsigned threads = bytes >= kSplitFileBytes ? search_.workers : 1;
     for (const NamedTable& table : search_.tables) {
-      std::vector<int32_t> values(words.words.size());
-      const std::size_t valueRanges = threads > 1 ? 4 * threads : 1;
-      ParallelFor(threads, valueRanges, [&](std::size_t r) {
-        const std::size_t from = values.size() * r / valueRanges;
-        const std::size_t to = values.size() * (r + 1) / valueRanges;
-        for (std::size_t i = from; i < to; ++i) values[i] = TextValue(words.words[i], table.table);
-      });
+      const std::vector<int32_t> values = Values(lines, table.table, threads);
       const std::vector<TargetRun> found = FindTargetsRuns(values, search_.targets, search_.limits);
       if (threads == 1) {
-        AppendRows(label, table.name, words, locator, found, 0, found.size(), results.Bytes(),
+        DocumentWordCursor at(lines, search_.columnStart);
+        AppendRows(label, table.name, at, found, 0, found.size(), results.Bytes(),
                    [&] { results.Check(); });
         continue;
       }
       // Ranges of runs (so of start words) of about kRangeBytes of text each, a wave of
       // them at a time, each into its own buffer, then handed on in order: the buffers
-      // stay small whatever the number of results.
+      // stay small whatever the number of results. A run's text is reckoned from the
+      // file's mean word, as its words are not kept; each range starts from a cursor on
+      // its first run.
+      const std::size_t wordBytes = bytes / std::max<std::size_t>(1, values.size()) + 1;
       std::vector<std::size_t> bounds = {0};
+      std::vector<DocumentWordCursor> starts;
+      DocumentWordCursor walk(lines, search_.columnStart);
       std::size_t span = 0;
       for (std::size_t i = 0; i < found.size(); ++i) {
-        const std::string_view first = words.words[found[i].run.first];
-        const std::string_view last = words.words[found[i].run.last];
-        span += static_cast<std::size_t>(last.data() - first.data()) + last.size() + 64;
+        if (bounds.back() == i) {
+          walk.MoveTo(found[i].run.first);
+          starts.push_back(walk);
+        }
+        span += (found[i].run.last - found[i].run.first + 1) * wordBytes + 64;
         if (span >= kRangeBytes) {
           bounds.push_back(i + 1);
           span = 0;
@@ -316,8 +316,9 @@ class FileSearcher {
         const std::size_t ranges = std::min<std::size_t>(threads, bounds.size() - 1 - wave);
         ParallelFor(threads, ranges, [&](std::size_t r) {
           buffers[r].clear();
-          AppendRows(label, table.name, words, locator, found, bounds[wave + r],
-                     bounds[wave + r + 1], buffers[r], [] {});
+          DocumentWordCursor at = starts[wave + r];
+          AppendRows(label, table.name, at, found, bounds[wave + r], bounds[wave + r + 1],
+                     buffers[r], [] {});
         });
         for (std::size_t r = 0; r < ranges; ++r) {
           results.Bytes() += buffers[r];
@@ -327,9 +328,44 @@ class FileSearcher {
     }
   }
 
+  // TextValue of every word, in order. Split, the lines go in ranges to the threads,
+  // which first count their words and then value them into their place in the one list:
+  // lists of their own would hold the file's values twice at the end.
+  std::vector<int32_t> Values(const std::vector<std::string_view>& lines, const RuleTable& table,
+                              unsigned threads) const {
+    std::vector<int32_t> values;
+    if (threads == 1) {
+      // Room for the most words the lines can hold (a byte and a separator each) from the
+      // start: growing would hold the old list and one twice its size at once, and what
+      // is never written is never given memory.
+      if (!lines.empty())
+        values.reserve(static_cast<std::size_t>(lines.back().end() - lines.front().begin()) / 2 +
+                       1);
+      DocumentWordCursor word(lines, search_.columnStart);
+      while (word.Next()) values.push_back(TextValue(word.Word(), table));
+      return values;
+    }
+    const std::size_t ranges = 4 * threads;
+    auto firstLine = [&](std::size_t r) { return lines.size() * r / ranges; };
+    std::vector<std::size_t> starts(ranges + 1, 0);
+    ParallelFor(threads, ranges, [&](std::size_t r) {
+      DocumentWordCursor word(lines, search_.columnStart, firstLine(r), firstLine(r + 1));
+      std::size_t count = 0;
+      while (word.Next()) ++count;
+      starts[r + 1] = count;
+    });
+    for (std::size_t r = 0; r < ranges; ++r) starts[r + 1] += starts[r];
+    values.resize(starts[ranges]);
+    ParallelFor(threads, ranges, [&](std::size_t r) {
+      DocumentWordCursor word(lines, search_.columnStart, firstLine(r), firstLine(r + 1));
+      for (std::size_t i = starts[r]; word.Next(); ++i) values[i] = TextValue(word.Word(), table);
+    });
+    return values;
+  }
+
+  // at stands before the first run's first word, or on it.
   template <typename Check>
-  void AppendRows(const std::string& label, const std::string& tableName,
-                  const DocumentWords& words, const RunLocator& locator,
+  void AppendRows(const std::string& label, const std::string& tableName, DocumentWordCursor& at,
                   const std::vector<TargetRun>& found, std::size_t from, std::size_t to,
                   std::string& out, Check&& check) const {
     std::string text;
@@ -338,18 +374,20 @@ class FileSearcher {
     fields[0] = {label};
     fields[1] = {tableName};
     for (std::size_t i = 2; i < 6; ++i) fields[i].number = true;
-    std::size_t lineHint = 0;
     for (std::size_t i = from; i < to; ++i) {
-      const RunPosition at = locator.Locate(found[i], &lineHint);
-      text.clear();
-      for (std::size_t w = at.firstWord; w <= at.lastWord; ++w) {
-        if (w > at.firstWord) text += ' ';
-        text += words.words[w];
+      const WordRun run = found[i].run;
+      at.MoveTo(run.first);
+      text.assign(at.Word());
+      DocumentWordCursor word = at;
+      for (std::size_t w = run.first; w < run.last; ++w) {
+        word.Next();
+        text += ' ';
+        text += word.Word();
       }
       fields[2].text = targetTexts_[found[i].target];
-      fields[3].text = line.Of(at.line + 1);
-      fields[4].text = column.Of(at.column + 1);
-      fields[5].text = count.Of(at.Words());
+      fields[3].text = line.Of(at.Line() + 1);
+      fields[4].text = column.Of(at.Column() + 1);
+      fields[5].text = count.Of(run.last - run.first + 1);
       fields[6].text = text;
       rows_.AppendRow(out, fields);
       check();

@@ -17,12 +17,13 @@ template <typename Index>
 using RunLengths = std::vector<Index>;
 
 // With no value below 0 and no sum beyond the range, the sum from p reaches target at a
-// point that never moves back as p moves on: two running sums suffice.
-template <typename Index>
-RunLengths<Index> FirstRunLengthsAscending(const std::vector<int32_t>& values,
-                                           int32_t target) {
+// point that never moves back as p moves on: two running sums suffice. visit(p, length)
+// is called for each start p whose walk records a run, in order, so that the runs can be
+// listed without a length held for every word.
+template <typename Visit>
+void ForEachFirstRunAscending(const std::vector<int32_t>& values, int32_t target,
+                              Visit&& visit) {
   const std::size_t n = values.size();
-  RunLengths<Index> lengths(n, 0);
   int64_t before = 0;  // prefix sum before word p
   int64_t upTo = 0;    // prefix sum before word j
   std::size_t j = 0;
@@ -34,9 +35,18 @@ RunLengths<Index> FirstRunLengthsAscending(const std::vector<int32_t>& values,
     }
     while (upTo < wanted && j < n) upTo += values[j++];
     // The walk from p is decided at word j - 1: a run when the sum there is the target.
-    if (upTo == wanted) lengths[p] = static_cast<Index>(j - p);
+    if (upTo == wanted) visit(p, j - p);
     before += values[p];
   }
+}
+
+template <typename Index>
+RunLengths<Index> FirstRunLengthsAscending(const std::vector<int32_t>& values,
+                                           int32_t target) {
+  RunLengths<Index> lengths(values.size(), 0);
+  ForEachFirstRunAscending(values, target, [&](std::size_t p, std::size_t length) {
+    lengths[p] = static_cast<Index>(length);
+  });
   return lengths;
 }
 
@@ -277,8 +287,14 @@ RunLengths<Index> FirstRunLengths(const std::vector<int32_t>& values, int32_t ta
 template <typename Index>
 std::vector<WordRun> RunsByStart(const std::vector<int32_t>& values, int32_t target,
                                  RunFinder finder) {
-  const RunLengths<Index> lengths = FirstRunLengths<Index>(values, target, finder);
   std::vector<WordRun> runs;
+  if (finder == RunFinder::Ascending) {
+    ForEachFirstRunAscending(values, target, [&](std::size_t p, std::size_t length) {
+      runs.push_back({p, p + length - 1});
+    });
+    return runs;
+  }
+  const RunLengths<Index> lengths = FirstRunLengths<Index>(values, target, finder);
   for (std::size_t p = 0; p < lengths.size(); ++p)
     if (lengths[p] != 0) runs.push_back({p, p + lengths[p] - 1});
   return runs;
@@ -399,9 +415,13 @@ std::vector<TargetRun> FindTargetsRuns(const std::vector<int32_t>& values,
   std::vector<TargetRun> found;
   // For one target its own finder's single pass is quicker than walks from every start.
   if (finder != RunFinder::Ascending || targets.size() == 1) {
-    for (std::size_t t = 0; t < targets.size(); ++t)
-      for (const WordRun& run : FindTargetRunsByStart(values, targets[t], finder))
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      const std::vector<WordRun> runs = FindTargetRunsByStart(values, targets[t], finder);
+      // Room at once for the first target's runs: one target's are often all there is.
+      if (found.empty()) found.reserve(runs.size());
+      for (const WordRun& run : runs)
         if (limits.Admits(run)) found.push_back({run, t});
+    }
     // Each target's runs are in order of first word, no two of one target sharing it: a
     // stable sort by both ends keeps the targets' order among equal runs.
     if (targets.size() > 1)

@@ -1,9 +1,19 @@
 #include "tally/text_lines.h"
 
+#include <cstring>
+
 namespace tally {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
+  // Room for every line at once: a large text's list grown step by step leaves the steps
+  // behind it in memory. Texts broken by CR alone, which are rare, still grow.
   std::vector<std::string_view> lines;
+  std::size_t breaks = 0;
+  for (const char *at = text.data(), *end = at + text.size(); at != end; ++at, ++breaks) {
+    at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    if (!at) break;
+  }
+  lines.reserve(breaks + 1);
   ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
   return lines;
 }

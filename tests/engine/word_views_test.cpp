@@ -3,6 +3,8 @@
 
 #include <random>
 
+#include "tally/report.h"
+#include "tally/word_cursor.h"
 #include "tally/word_split.h"
 #include "tally/word_views.h"
 
@@ -46,6 +48,58 @@ TEST(WordViews, DocumentWordsAreTheNonEmptyWordsOfSplitDocumentWords) {
       if (!w.empty()) expected.push_back(w);
     const auto views = DocumentWordViews(parts);
     ASSERT_EQ(std::vector<std::string>(views.begin(), views.end()), expected) << "round " << round;
+  }
+}
+
+// The cursor gives ForEachDocumentWord's words over the counted parts of the lines, each
+// with its line and its column in the whole line; cursors over ranges of lines that
+// cover the document give them all between them; and a copy walks on by itself.
+TEST(WordViews, CursorWalksTheDocumentWords) {
+  struct Word {
+    std::string text;
+    std::size_t line, column;
+    bool operator==(const Word&) const = default;
+  };
+  std::mt19937 rng(101);
+  for (int round = 0; round < 5000; ++round) {
+    std::vector<std::string> text(rng() % 6);
+    for (auto& line : text) line = RandomPart(rng);
+    const std::vector<std::string_view> lines(text.begin(), text.end());
+    const int32_t columnStart = static_cast<int32_t>(rng() % 5) - 1;
+    std::vector<std::string_view> parts;
+    for (std::string_view line : lines) parts.push_back(CountedPart(line, columnStart));
+    std::vector<Word> expected;
+    ForEachDocumentWord(parts, [&](std::size_t part, std::string_view word) {
+      expected.push_back({std::string(word), part,
+                          static_cast<std::size_t>(word.data() - lines[part].data())});
+    });
+
+    std::vector<Word> seen;
+    DocumentWordCursor cursor(lines, columnStart);
+    while (cursor.Next()) {
+      ASSERT_EQ(cursor.Index(), seen.size());
+      seen.push_back({std::string(cursor.Word()), cursor.Line(), cursor.Column()});
+    }
+    ASSERT_FALSE(cursor.Next());
+    ASSERT_EQ(seen, expected) << "round " << round;
+
+    const std::size_t cut = lines.empty() ? 0 : rng() % (lines.size() + 1);
+    std::vector<Word> joined;
+    for (auto [from, to] : {std::pair{std::size_t{0}, cut}, std::pair{cut, lines.size()}}) {
+      DocumentWordCursor range(lines, columnStart, from, to);
+      while (range.Next())
+        joined.push_back({std::string(range.Word()), range.Line(), range.Column()});
+    }
+    ASSERT_EQ(joined, expected) << "round " << round << " cut " << cut;
+
+    if (expected.empty()) continue;
+    const std::size_t at = rng() % expected.size();
+    DocumentWordCursor moved(lines, columnStart);
+    moved.MoveTo(at);
+    DocumentWordCursor copy = moved;
+    ASSERT_TRUE(copy.Next() == (at + 1 < expected.size()));
+    if (at + 1 < expected.size()) EXPECT_EQ(copy.Word(), expected[at + 1].text);
+    EXPECT_EQ((Word{std::string(moved.Word()), moved.Line(), moved.Column()}), expected[at]);
   }
 }
 
