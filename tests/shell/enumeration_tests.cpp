@@ -232,7 +232,8 @@ class SelectionValueTest : public QObject {
       const QStringList part = step.split(QLatin1Char(' '));
       if (part[0] == QLatin1String("type")) {
         Select(w, part[1].toInt(), part[1].toInt());
-        for (QChar c : QString(part[2]).replace(QLatin1String("\\n"), QLatin1String("\n"))) {
+        const QString typed = QString(part[2]).replace(QLatin1String("\\n"), QLatin1String("\n"));
+        for (QChar c : typed) {
           if (c == QLatin1Char('\n'))
             QTest::keyClick(w->Editor, Qt::Key_Return);
           else
