@@ -65,21 +65,6 @@ class EnumerationFixture : public ShellFixture {
  public:
   EnumerationFixture() { StartFrame(); }
 
-  TEditForm* Newest() const { return frame->DocumentWindows().value(0); }
-
-  TEditForm* Open(const QString& name, const std::string& bytes) {
-    WriteBytes(Path(name), bytes);
-    dialogs.AnswerFile(Path(name));
-    frame->Open1->trigger();
-    return Newest();
-  }
-
-  TEditForm* NewWith(const QString& text) {
-    frame->New1->trigger();
-    TEditForm* w = Newest();
-    w->Editor->insertPlainText(text);
-    return w;
-  }
 
   int WindowCount() const { return static_cast<int>(frame->DocumentWindows().size()); }
   std::string Results() const { return ReadBytes(Path("results.txt")); }
