@@ -14,6 +14,7 @@
 #include <chrono>
 #include <string>
 
+#include "window_bench.h"
 #include "MDIEdit.h"
 #include "MDIFrame.h"
 #include "bench_data.h"
@@ -32,12 +33,6 @@ using tally::shell::TFrameForm;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kDocumentBytes = 9'000'000;
-
-void WriteFile(const QString& path, std::string_view bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
-  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 void ProcessDeletions() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -60,9 +55,9 @@ struct Shell {
   Shell() {
     QDir::setCurrent(dir.path());
     application.ExeName = dir.filePath(QStringLiteral("tallymaker"));
-    WriteFile(QStringLiteral("rules.txt"), tally::DefaultRulesText());
+    tally::bench::WriteFile(QStringLiteral("rules.txt"), tally::DefaultRulesText());
     const QString path = dir.filePath(QStringLiteral("english.txt"));
-    WriteFile(path, tally::bench::EnglishLikeText(kDocumentBytes));
+    tally::bench::WriteFile(path, tally::bench::EnglishLikeText(kDocumentBytes));
     frame = new TFrameForm();
     frame->resize(1024, 768);
     frame->show();
@@ -85,7 +80,7 @@ struct Shell {
     extra = !extra;
     std::string rules(tally::DefaultRulesText());
     if (extra) rules += "\r\n";
-    WriteFile(QStringLiteral("rules.txt"), rules);
+    tally::bench::WriteFile(QStringLiteral("rules.txt"), rules);
   }
 
   void CloseResults() {
@@ -210,14 +205,4 @@ BENCHMARK(BM_SearchToWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Shell s;
-  shell = &s;
-  benchmark::RunSpecifiedBenchmarks();
-  shell = nullptr;
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tally::bench::RunWindowBenchmarks(argc, argv, shell); }

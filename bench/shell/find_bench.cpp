@@ -16,6 +16,7 @@
 #include <chrono>
 #include <string>
 
+#include "window_bench.h"
 #include "FindBar.h"
 #include "MDIEdit.h"
 #include "MDIFrame.h"
@@ -36,13 +37,6 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void WriteFile(const QString& path, std::string_view bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    qFatal("cannot write %s", qPrintable(path));
-  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 struct Shell {
   QTemporaryDir dir;
   tally::platform::ScriptedDialogs dialogs;
@@ -54,9 +48,9 @@ struct Shell {
   Shell() {
     QDir::setCurrent(dir.path());
     application.ExeName = dir.filePath(QStringLiteral("tallymaker"));
-    WriteFile(QStringLiteral("rules.txt"), tally::DefaultRulesText());
+    tally::bench::WriteFile(QStringLiteral("rules.txt"), tally::DefaultRulesText());
     const QString path = dir.filePath(QStringLiteral("english.txt"));
-    WriteFile(path, tally::bench::EnglishLikeText(kDocumentBytes));
+    tally::bench::WriteFile(path, tally::bench::EnglishLikeText(kDocumentBytes));
     frame = new TFrameForm();
     frame->resize(1024, 768);
     frame->show();
@@ -172,14 +166,4 @@ BENCHMARK(BM_TypeWhileFinding)->Unit(benchmark::kMillisecond)->Iterations(10)->U
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Shell s;
-  shell = &s;
-  benchmark::RunSpecifiedBenchmarks();
-  shell = nullptr;
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tally::bench::RunWindowBenchmarks(argc, argv, shell); }

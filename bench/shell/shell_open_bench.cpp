@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "window_bench.h"
 #include "MDIEdit.h"
 #include "MDIFrame.h"
 #include "platform/Application.h"
@@ -117,14 +118,4 @@ BENCHMARK(BM_Close)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Shell s;
-  shell = &s;
-  benchmark::RunSpecifiedBenchmarks();
-  shell = nullptr;
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tally::bench::RunWindowBenchmarks(argc, argv, shell); }

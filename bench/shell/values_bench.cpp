@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 
+#include "window_bench.h"
 #include "FrameValues.h"
 #include "LineValuesMargin.h"
 #include "MDIEdit.h"
@@ -30,12 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kDocumentBytes = 9'000'000;
 constexpr int kTables = 8;
-
-void WriteFile(const QString& path, std::string_view bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
-  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 std::string ReadFile(const QString& path) {
   QFile f(path);
@@ -64,12 +59,12 @@ struct Shell {
       if (tables.size() == kTables) break;
       tables << QDir(folder).filePath(name);
       tableBytes.push_back(ReadFile(shipped.filePath(name)));
-      WriteFile(tables.back(), tableBytes.back());
+      tally::bench::WriteFile(tables.back(), tableBytes.back());
     }
     application.ExeName = dir.filePath(QStringLiteral("tallymaker"));
-    WriteFile(QStringLiteral("rules.txt"), tally::DefaultRulesText());
+    tally::bench::WriteFile(QStringLiteral("rules.txt"), tally::DefaultRulesText());
     const QString path = dir.filePath(QStringLiteral("english.txt"));
-    WriteFile(path, tally::bench::EnglishLikeText(kDocumentBytes));
+    tally::bench::WriteFile(path, tally::bench::EnglishLikeText(kDocumentBytes));
     frame = new TFrameForm();
     frame->resize(1024, 768);
     frame->show();
@@ -99,9 +94,9 @@ struct Shell {
     static bool extra = false;
     extra = !extra;
     const std::string end = extra ? "\r\n" : "";
-    WriteFile(QStringLiteral("rules.txt"), std::string(tally::DefaultRulesText()) + end);
+    tally::bench::WriteFile(QStringLiteral("rules.txt"), std::string(tally::DefaultRulesText()) + end);
     for (int i = 0; i < tables.size(); ++i)
-      WriteFile(tables[i], tableBytes[static_cast<std::size_t>(i)] + end);
+      tally::bench::WriteFile(tables[i], tableBytes[static_cast<std::size_t>(i)] + end);
   }
 
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
@@ -179,14 +174,4 @@ BENCHMARK(BM_SelectAllWithTables)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Shell s;
-  shell = &s;
-  benchmark::RunSpecifiedBenchmarks();
-  shell = nullptr;
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return tally::bench::RunWindowBenchmarks(argc, argv, shell); }

@@ -58,6 +58,22 @@ shell::TFrameForm* ShellFixture::StartFrame() {
   return frame;
 }
 
+shell::TEditForm* ShellFixture::Newest() const { return frame->DocumentWindows().value(0); }
+
+shell::TEditForm* ShellFixture::Open(const QString& name, const std::string& bytes) {
+  WriteBytes(Path(name), bytes);
+  dialogs.AnswerFile(Path(name));
+  frame->Open1->trigger();
+  return Newest();
+}
+
+shell::TEditForm* ShellFixture::NewWith(const QString& text) {
+  frame->New1->trigger();
+  shell::TEditForm* w = Newest();
+  w->Editor->insertPlainText(text);
+  return w;
+}
+
 QString ShellFixture::TablesFolder() const {
   const QString folder = QDir(dataHome.path()).filePath(QStringLiteral("tallymaker/tables"));
   QDir().mkpath(folder);

@@ -37,6 +37,12 @@ class ShellFixture {
   void StopFrame();
 
   QString Path(const QString& name) const { return dir.filePath(name); }
+  // The most recently active document window.
+  shell::TEditForm* Newest() const;
+  // Writes the file and opens it through File, Open.
+  shell::TEditForm* Open(const QString& name, const std::string& bytes);
+  // A new window holding text, typed in.
+  shell::TEditForm* NewWith(const QString& text);
   QString SettingsPath() const { return Path(QStringLiteral("tallymaker.INI")); }
   // Error boxes shown so far, their texts only.
   QStringList Errors() const;

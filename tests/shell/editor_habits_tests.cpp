@@ -446,7 +446,8 @@ class UndoRedoTest : public QObject {
   // redo the ones after, whatever the file held (CR, LF, NUL, Windows-1252 bytes).
   void sortIsOneExactUndoStepAmongTyping() {
     TEditForm* w = Window();
-    const std::string original("pear\r\nApple\rfig\x00s\n\xe9t\xe9\r\n\r\nbanana", 36);
+    static constexpr char kFile[] = "pear\r\nApple\rfig\x00s\n\xe9t\xe9\r\n\r\nbanana";
+    const std::string original(kFile, sizeof kFile - 1);
     WriteBytes(f->Path("fruit.txt"), original);
     w->OpenFile(f->Path("fruit.txt"));
     const std::string loaded = w->DocumentBytes();

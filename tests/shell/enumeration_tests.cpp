@@ -65,21 +65,6 @@ class EnumerationFixture : public ShellFixture {
  public:
   EnumerationFixture() { StartFrame(); }
 
-  TEditForm* Newest() const { return frame->DocumentWindows().value(0); }
-
-  TEditForm* Open(const QString& name, const std::string& bytes) {
-    WriteBytes(Path(name), bytes);
-    dialogs.AnswerFile(Path(name));
-    frame->Open1->trigger();
-    return Newest();
-  }
-
-  TEditForm* NewWith(const QString& text) {
-    frame->New1->trigger();
-    TEditForm* w = Newest();
-    w->Editor->insertPlainText(text);
-    return w;
-  }
 
   int WindowCount() const { return static_cast<int>(frame->DocumentWindows().size()); }
   std::string Results() const { return ReadBytes(Path("results.txt")); }
@@ -232,7 +217,8 @@ class SelectionValueTest : public QObject {
       const QStringList part = step.split(QLatin1Char(' '));
       if (part[0] == QLatin1String("type")) {
         Select(w, part[1].toInt(), part[1].toInt());
-        for (QChar c : QString(part[2]).replace(QLatin1String("\\n"), QLatin1String("\n"))) {
+        const QString typed = QString(part[2]).replace(QLatin1String("\\n"), QLatin1String("\n"));
+        for (QChar c : typed) {
           if (c == QLatin1Char('\n'))
             QTest::keyClick(w->Editor, Qt::Key_Return);
           else

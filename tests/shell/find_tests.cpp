@@ -42,21 +42,6 @@ class FindFixture : public ShellFixture {
     if (!QTest::qWaitForWindowActive(frame)) qWarning("the frame window is not active");
   }
 
-  TEditForm* Newest() const { return frame->DocumentWindows().value(0); }
-
-  TEditForm* Open(const QString& name, const std::string& bytes) {
-    WriteBytes(Path(name), bytes);
-    dialogs.AnswerFile(Path(name));
-    frame->Open1->trigger();
-    return Newest();
-  }
-
-  TEditForm* NewWith(const QString& text) {
-    frame->New1->trigger();
-    TEditForm* w = Newest();
-    w->Editor->insertPlainText(text);
-    return w;
-  }
 };
 
 // A key pressed on the keyboard: it goes to whatever has the focus.

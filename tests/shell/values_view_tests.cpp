@@ -48,13 +48,6 @@ class ValuesFixture : public ShellFixture {
     frame->Values1->trigger();
   }
 
-  TEditForm* NewWith(const QString& text) {
-    frame->New1->trigger();
-    TEditForm* w = frame->DocumentWindows().value(0);
-    w->Editor->insertPlainText(text);
-    return w;
-  }
-
   // Offers the dialog's answer and runs Options, Tables... of the window.
   void ChooseTables(TEditForm* w, std::vector<bool> checked) {
     dialogs.AnswerTables(std::move(checked));
