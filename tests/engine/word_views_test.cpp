@@ -98,7 +98,9 @@ TEST(WordViews, CursorWalksTheDocumentWords) {
     moved.MoveTo(at);
     DocumentWordCursor copy = moved;
     ASSERT_TRUE(copy.Next() == (at + 1 < expected.size()));
-    if (at + 1 < expected.size()) EXPECT_EQ(copy.Word(), expected[at + 1].text);
+    if (at + 1 < expected.size()) {
+      EXPECT_EQ(copy.Word(), expected[at + 1].text);
+    }
     EXPECT_EQ((Word{std::string(moved.Word()), moved.Line(), moved.Column()}), expected[at]);
   }
 }

@@ -22,7 +22,7 @@ class DocumentWordCursor {
         columnStart_(columnStart),
         line_(firstLine),
         endLine_(endLine < lines.size() ? endLine : lines.size()) {
-    if (line_ < endLine_) part_ = Part(line_);
+    if (line_ < endLine_) EnterLine();
   }
 
   // Moves onto the next word; false once there is none.
@@ -38,8 +38,7 @@ class DocumentWordCursor {
         return true;
       }
       if (line_ >= endLine_ || ++line_ >= endLine_) return false;
-      part_ = Part(line_);
-      pos_ = 0;
+      EnterLine();
     }
   }
 
@@ -52,8 +51,8 @@ class DocumentWordCursor {
       passed_ += left;
       pos_ = part_.size();
       if (line_ + 1 >= endLine_) break;
-      part_ = Part(++line_);
-      pos_ = 0;
+      ++line_;
+      EnterLine();
     }
     while (passed_ <= word) Next();
   }
@@ -72,18 +71,28 @@ class DocumentWordCursor {
     return part.substr(0, part.find('\0'));
   }
 
-  // The cursor stands at the line's start or just past a word, so the byte before pos_
-  // counts as no word's.
-  std::size_t WordsLeftInLine() const {
-    std::size_t count = 0;
-    bool before = false;
-    for (std::size_t i = pos_; i < part_.size(); ++i) {
-      const bool in = detail::kSearchWordByte[static_cast<unsigned char>(part_[i])];
-      count += in & !before;
-      before = in;
-    }
-    return count;
+  void EnterLine() {
+    part_ = Part(line_);
+    pos_ = 0;
+    lineFirstWord_ = passed_;
+    lineWords_ = kNotCounted;
   }
+
+  // Counted once a line, so that many moves within one long line stay linear.
+  std::size_t WordsLeftInLine() {
+    if (lineWords_ == kNotCounted) {
+      lineWords_ = 0;
+      bool before = false;
+      for (char c : part_) {
+        const bool in = detail::kSearchWordByte[static_cast<unsigned char>(c)];
+        lineWords_ += in & !before;
+        before = in;
+      }
+    }
+    return lineWords_ - (passed_ - lineFirstWord_);
+  }
+
+  static constexpr std::size_t kNotCounted = SIZE_MAX;
 
   const std::vector<std::string_view>* lines_;
   int32_t columnStart_;
@@ -93,6 +102,8 @@ class DocumentWordCursor {
   std::size_t pos_ = 0;
   std::string_view word_;
   std::size_t passed_ = 0;  // words moved onto so far
+  std::size_t lineFirstWord_ = 0;  // words moved onto before the current line
+  std::size_t lineWords_ = kNotCounted;
 };
 
 }  // namespace tally
