@@ -55,15 +55,7 @@ struct Shell {
   Shell() {
     QDir::setCurrent(dir.path());
     application.ExeName = dir.filePath(QStringLiteral("tallymaker"));
-    tally::bench::WriteFile(QStringLiteral("rules.txt"), tally::DefaultRulesText());
-    const QString path = dir.filePath(QStringLiteral("english.txt"));
-    tally::bench::WriteFile(path, tally::bench::EnglishLikeText(kDocumentBytes));
-    frame = new TFrameForm();
-    frame->resize(1024, 768);
-    frame->show();
-    dialogs.AnswerFile(path);
-    frame->Open1->trigger();
-    document = frame->DocumentWindows().value(0);
+    document = tally::bench::OpenGeneratedDocument(dir.path(), kDocumentBytes, dialogs, frame);
     Show(document);
   }
   ~Shell() { delete frame; }

@@ -7,12 +7,34 @@
 #include <benchmark/benchmark.h>
 #include <string_view>
 
+#include "MDIEdit.h"
+#include "MDIFrame.h"
+#include "bench_data.h"
+#include "platform/ScriptedDialogs.h"
+#include "tally/rule_table.h"
+
 namespace tally::bench {
 
 inline void WriteFile(const QString& path, std::string_view bytes) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(path));
   f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// The default rules and a generated English-like document of `bytes` in folder, then a frame
+// window of 1024 x 768 that opens the document through File, Open; answers the window.
+inline shell::TEditForm* OpenGeneratedDocument(const QString& folder, std::size_t bytes,
+                                                platform::ScriptedDialogs& dialogs,
+                                                shell::TFrameForm*& frame) {
+  WriteFile(QStringLiteral("rules.txt"), DefaultRulesText());
+  const QString path = folder + QStringLiteral("/english.txt");
+  WriteFile(path, EnglishLikeText(bytes));
+  frame = new shell::TFrameForm();
+  frame->resize(1024, 768);
+  frame->show();
+  dialogs.AnswerFile(path);
+  frame->Open1->trigger();
+  return frame->DocumentWindows().value(0);
 }
 
 // Makes a Fixture after Qt has started and points current at it while the benchmarks run.
