@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "streams.h"
+#include "worker_threads.h"
 #include "tally/collation.h"
 #include "tally/encoding.h"
 #include "tally/error.h"
@@ -211,7 +212,8 @@ constexpr std::size_t kSplitFileBytes = 16 << 20;
 constexpr std::size_t kRangeBytes = 1 << 20;
 
 // Calls work(i) for i from 0 to count - 1 on up to threads threads (this one among
-// them); the first exception thrown is thrown again once all have stopped.
+// them, and as many others as the system gives); the first exception thrown is thrown
+// again once all have stopped.
 template <typename Work>
 void ParallelFor(unsigned threads, std::size_t count, Work&& work) {
   std::atomic<std::size_t> next{0};
@@ -226,10 +228,11 @@ void ParallelFor(unsigned threads, std::size_t count, Work&& work) {
       next = count;
     }
   };
-  std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < threads && t < count; ++t) helpers.emplace_back(run);
+  WorkerThreads helpers;
+  const std::size_t wanted = std::min<std::size_t>(threads, count);
+  if (wanted > 1) helpers.StartUpTo(wanted - 1, run);
   run();
-  for (std::thread& helper : helpers) helper.join();
+  helpers.JoinAll();
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -486,13 +489,13 @@ std::size_t SearchCorpus(const std::vector<CorpusEntry>& entries,
 
   const unsigned workers =
       static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(search.workers, count)));
-  std::vector<std::thread> threads;
   std::atomic<bool> finished{false};
-  std::thread reporter;
+  WorkerThreads reporter;
   if (progress) {
-    // Shown at once, so that even a short run says what it is doing.
+    // Shown at once, so that even a short run says what it is doing; without a thread
+    // of its own it stays so.
     output.ShowProgress(progress->Text());
-    reporter = std::thread([&] {
+    reporter.Start([&] {
       for (;;) {
         for (int i = 0; i < 5; ++i) {
           if (finished.load()) return;
@@ -502,11 +505,12 @@ std::size_t SearchCorpus(const std::vector<CorpusEntry>& entries,
       }
     });
   }
-  for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+  WorkerThreads helpers;
+  helpers.StartUpTo(workers - 1, work);
   work();
-  for (std::thread& t : threads) t.join();
+  helpers.JoinAll();
   finished = true;
-  if (reporter.joinable()) reporter.join();
+  reporter.JoinAll();
   if (progress) output.ClearProgress();
   if (const std::exception_ptr failure = output.Failure()) std::rethrow_exception(failure);
   if (fatal) std::rethrow_exception(fatal);

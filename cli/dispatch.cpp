@@ -72,8 +72,10 @@ Search options:
                         came last. Every run is also found by the walk from its
                         own first word, so this lists exactly the runs of at
                         most N words.
-  -j N                  Search with N workers (default: the cores this process
-                        may use). The output is the same for every N.
+  -j N                  Search with N workers, at most the cores this process
+                        may use (the default) and one a file, though a file of
+                        16 MB or more is shared among them. The output is the
+                        same for every N.
   --include GLOB        Only files found in folders whose name matches GLOB
                         (as the shell matches: "*.txt"); may be repeated. A
                         file named as a PATH is always searched.

@@ -97,7 +97,9 @@ int RunSearch(const std::vector<std::string>& args, Io io) {
   search.limits.minWords = ParseCount(parsed, "--min-words", 1);
   search.limits.maxWords =
       ParseCount(parsed, "--max-words", std::numeric_limits<std::size_t>::max());
-  search.workers = static_cast<unsigned>(ParseCount(parsed, "-j", AvailableCores()));
+  // More workers than cores would only take turns on them.
+  const std::size_t cores = AvailableCores();
+  search.workers = static_cast<unsigned>(std::min(ParseCount(parsed, "-j", cores), cores));
   const std::optional<std::string> output = OutputOption(parsed);
 
   std::optional<std::vector<NamedTable>> tables = CommandTables(parsed, io.err);

@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -204,6 +206,52 @@ TEST_F(CliProcess, ExhaustedMemoryIsSaidNotAborted) {
     EXPECT_EQ(r.status, 1) << command;
     EXPECT_EQ(r.err, said) << command;
   }
+}
+
+// Under a limit of one process for its user (RLIMIT_NPROC) no thread of the program can
+// start: it searches on its own thread, as -j 1 does, and leaves no temporary file. The
+// limit holds only for a user other than root, so the program runs as "nobody".
+TEST_F(CliProcess, ARefusedThreadIsNoFailure) {
+  if (::geteuid() != 0) GTEST_SKIP() << "running as a second user takes root";
+  constexpr uid_t kNobody = 65534;
+  fs::create_directory("c");
+  std::string huge;  // large enough to be split among threads as well
+  // "cat sat" is worth 64 once every 1000 lines.
+  for (int i = 0; huge.size() < (17 << 20); ++i) huge += i % 1000 ? "the mat\n" : "cat sat\n";
+  testing::WriteFile("c/huge.txt", huge);
+  for (int i = 0; i < 5; ++i) testing::WriteFile("c/" + std::to_string(i) + ".txt", "the cat\n");
+  fs::copy_file(TALLYMAKER_CLI, "cli");
+  for (const auto& entry : fs::recursive_directory_iterator("."))
+    ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
+
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Only calls that are safe between fork and exec.
+    const rlimit one{1, 1};
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0 || ::setrlimit(RLIMIT_NPROC, &one) != 0)
+      ::_exit(90);
+    const int err = ::open("err.log", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(91);
+    const char* argv[] = {"./cli", "search", "64", "c",      "--format",    "csv",
+                          "-j",    "64",     "-o", "limited.csv", nullptr};
+    ::execv("./cli", const_cast<char**>(argv));
+    ::_exit(92);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(testing::ReadFile("err.log"), "");
+
+  const Outcome alone = Run("\"$CLI\" search 64 c --format csv -j 1 -o alone.csv");
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  const std::string rows = testing::ReadFile("alone.csv");
+  EXPECT_GT(std::count(rows.begin(), rows.end(), '\n'), 1000);
+  EXPECT_TRUE(testing::ReadFile("limited.csv") == rows);
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".tallymaker-")) << entry.path();
 }
 
 // script(1) gives the program a terminal: the progress line shows there, and only there.

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <tuple>
 
 #include "cli_call.h"
+#include "corpus_search.h"
 #include "literal_reference.h"
 #include "literal_search.h"
 #include "tally/integer_text.h"
@@ -17,6 +19,7 @@
 #include "tally/text_lines.h"
 #include "tally/word_split.h"
 #include "temp_dir.h"
+#include "worker_threads.h"
 
 namespace tally::cli {
 namespace {
@@ -180,7 +183,8 @@ TEST(CliSearchCorpus, LargeOutputsKeepTheirOrder) {
   const CallResult one = Call({"search", "3,6", "c", "--format", "tsv", "-j", "1"});
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_GT(one.out.size(), 8u << 20);
-  for (const char* workers : {"2", "8"})
+  // Workers past the cores are not made: a thousand million are the cores' number.
+  for (const char* workers : {"2", "8", "999999999"})
     EXPECT_TRUE(Call({"search", "3,6", "c", "--format", "tsv", "-j", workers}).out == one.out)
         << workers;
   // A failed write ends the whole run at once, in one line, whichever worker met it.
@@ -190,6 +194,44 @@ TEST(CliSearchCorpus, LargeOutputsKeepTheirOrder) {
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "Cannot create file /dev/full\n") << workers;
   }
+}
+
+// Threads the system refuses (a process or memory limit) leave their share to those
+// that started, the caller's own at least: none, one, or a few, before the files are
+// taken, and among the ranges of a file large enough to be split.
+TEST(CliSearchCorpus, RefusedThreadsLeaveTheirWorkToOthers) {
+  TempCurrentDir dir;
+  fs::create_directory("c");
+  // Under "plain" e is worth 5 and c 3: a run only at each c, one every 1000 lines.
+  std::string huge;
+  for (int i = 0; huge.size() < (17 << 20); ++i) huge += i % 1000 ? "e e e e e e e\n" : "e c e\n";
+  WriteFile("c/0huge.txt", huge);
+  for (int i = 0; i < 12; ++i)
+    WriteFile("c/f" + std::to_string(10 + i) + ".txt", "b a c " + std::to_string(i) + " a");
+  struct StringSink final : ByteSink {
+    void Write(std::string_view bytes) override { text += bytes; }
+    std::string text;
+  };
+  CorpusSearch search;
+  search.targets = {3, 6};
+  search.tables.push_back({"plain", BuildRuleTable(kTables[0].second)});
+  search.format = ResultFormat::Tsv;
+  const std::vector<CorpusEntry> entries = ListCorpusFiles({"c"}, {});
+  auto run = [&](unsigned workers, std::optional<std::size_t> starts) {
+    LimitThreadStartsForTesting(starts);
+    StringSink out;
+    std::ostringstream err;
+    search.workers = workers;
+    const std::size_t failed = SearchCorpus(entries, std::nullopt, search, out, err);
+    LimitThreadStartsForTesting(std::nullopt);
+    EXPECT_EQ(failed, 0u);
+    EXPECT_EQ(err.str(), "");
+    return out.text;
+  };
+  const std::string one = run(1, std::nullopt);
+  EXPECT_GT(std::count(one.begin(), one.end(), '\n'), 1000);
+  for (std::size_t starts : {0, 2, 9})
+    EXPECT_TRUE(run(8, starts) == one) << starts << " threads given";
 }
 
 TEST(CliSearchCorpus, FormatsQuoteWhatTheyMust) {
