@@ -266,14 +266,25 @@ TEST(CliSearchCorpus, FormatsQuoteWhatTheyMust) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, c.out) << c.args[3];
   }
-  // A line break can stand in a file's name, never in a run.
-  WriteFile("two\nlines", "the cat");
-  EXPECT_EQ(
-      Call({"search", "57", "--format", "csv", "two\nlines"}).out,
-      "file,table,target,line,column,words,text\r\n\"two\nlines\",rules,57,1,1,2,the cat\r\n");
-  EXPECT_EQ(
-      Call({"search", "57", "--format", "tsv", "two\nlines"}).out,
-      "file\ttable\ttarget\tline\tcolumn\twords\ttext\ntwo\\nlines\trules\t57\t1\t1\t2\tthe cat\n");
+  // A line break, or a CR alone, can stand in a file's name, never in a run.
+  const struct {
+    const char* name;
+    const char* csv;
+    const char* tsv;
+  } names[] = {
+      {"two\nlines", "\"two\nlines\"", "two\\nlines"},
+      {"car\rriage", "\"car\rriage\"", "car\\rriage"},
+      {"cr\r\nlf", "\"cr\r\nlf\"", "cr\\r\\nlf"},
+  };
+  for (const auto& n : names) {
+    WriteFile(n.name, "the cat");
+    EXPECT_EQ(Call({"search", "57", "--format", "csv", n.name}).out,
+              std::string("file,table,target,line,column,words,text\r\n") + n.csv +
+                  ",rules,57,1,1,2,the cat\r\n");
+    EXPECT_EQ(Call({"search", "57", "--format", "tsv", n.name}).out,
+              std::string("file\ttable\ttarget\tline\tcolumn\twords\ttext\n") + n.tsv +
+                  "\trules\t57\t1\t1\t2\tthe cat\n");
+  }
   // A table's name holding a comma and a quote is quoted like any field.
   WriteFile("d.txt", "x");
   EXPECT_EQ(Call({"search", "0", "--format", "csv", "--rules", "t,a\"b.txt", "d.txt"}).out,
