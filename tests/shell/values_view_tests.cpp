@@ -10,6 +10,7 @@
 #include <random>
 
 #include "FrameValues.h"
+#include "LineValueIndex.h"
 #include "LineValuesMargin.h"
 #include "ShellFixture.h"
 #include "ValueCells.h"
@@ -250,6 +251,124 @@ class ValuesViewTest : public QObject {
     const auto& after = f->Panel()->Rows();
     QCOMPARE(after[1].document, QString::number(106 * 3 * shell::ValuesFeed::kLinesAtOnce));
     QCOMPARE(after[1].selection, after[1].document);
+  }
+
+  // The line-value index against a plain list of values and stale bits: after each step
+  // every count of stale lines, next stale line and sum over ranges (whole blocks of 64
+  // lines among them) is the list's. Rows: steps written "e L" (line L edited within
+  // itself), "s L V" (line L valued V), "i F R A" (lines [F, F + R) replaced by A), "x"
+  // (every line stale), then a random session.
+  void lineValueIndexAgreesWithAPlainList_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("randomSteps");
+    // A line edited twice before it is valued again is still one stale line.
+    QTest::newRow("edited twice, then valued") << 200 << "s 70 5 e 70 e 70 s 70 9" << 0;
+    QTest::newRow("edited three times, others stale") << 130 << "e 64 e 64 e 64 s 64 1" << 0;
+    QTest::newRow("valued, edited, valued again") << 70 << "s 3 1 e 3 s 3 2 e 3 e 3" << 0;
+    QTest::newRow("lines inserted and removed") << 300 << "s 65 4 i 10 3 1 e 62 e 62 s 62 7"
+                                                 << 0;
+    QTest::newRow("every line stale") << 100 << "s 1 1 e 1 x e 1 s 1 3" << 0;
+    QTest::newRow("random session") << 400 << "" << 3000;
+  }
+  void lineValueIndexAgreesWithAPlainList() {
+    QFETCH(int, lines);
+    QFETCH(QString, steps);
+    QFETCH(int, randomSteps);
+    shell::LineValueIndex index;
+    std::vector<int32_t> values(static_cast<std::size_t>(lines), 0);
+    std::vector<bool> stale(values.size(), true);
+    index.Reset(values.size());
+    // The lines [first, last) as the index must see them.
+    auto check = [&](const QString& step) {
+      QCOMPARE(index.LineCount(), values.size());
+      const std::size_t n = values.size();
+      for (std::size_t first = 0; first <= n; first += 13) {
+        for (std::size_t last : {first, std::min(n, first + 1), std::min(n, first + 64),
+                                 std::min(n, first + 150), n}) {
+          const auto count = static_cast<std::size_t>(
+              std::count(stale.begin() + static_cast<std::ptrdiff_t>(first),
+                         stale.begin() + static_cast<std::ptrdiff_t>(last), true));
+          QVERIFY2(index.StaleCount(first, last) == count,
+                   qPrintable(QStringLiteral("%1: stale lines in [%2, %3)").arg(step).arg(first).arg(last)));
+          if (count == 0) {
+            uint32_t sum = 0;
+            for (std::size_t i = first; i < last; ++i) sum += static_cast<uint32_t>(values[i]);
+            QCOMPARE(index.Sum(first, last), static_cast<int32_t>(sum));
+          }
+        }
+        const auto next = static_cast<std::size_t>(
+            std::find(stale.begin() + static_cast<std::ptrdiff_t>(first), stale.end(), true) -
+            stale.begin());
+        QCOMPARE(index.NextStale(first), next);
+      }
+    };
+    auto edit = [&](std::size_t line) {
+      index.Splice(line, 1, 1);
+      values[line] = 0;
+      stale[line] = true;
+    };
+    auto value = [&](std::size_t line, int32_t v) {
+      index.Set(line, v);
+      values[line] = v;
+      stale[line] = false;
+    };
+    auto splice = [&](std::size_t first, std::size_t removed, std::size_t added) {
+      index.Splice(first, removed, added);
+      const auto at = static_cast<std::ptrdiff_t>(first);
+      const auto end = static_cast<std::ptrdiff_t>(first + removed);
+      values.erase(values.begin() + at, values.begin() + end);
+      stale.erase(stale.begin() + at, stale.begin() + end);
+      values.insert(values.begin() + at, added, 0);
+      stale.insert(stale.begin() + at, added, true);
+    };
+    // Most lines valued first, so that counts of stale lines are small and exact.
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (i % 50 != 49) value(i, static_cast<int32_t>(i * 7));
+    check(QStringLiteral("start"));
+    if (QTest::currentTestFailed()) return;
+    const QStringList words = steps.split(' ', Qt::SkipEmptyParts);
+    for (qsizetype k = 0; k < words.size();) {
+      const QString op = words[k++];
+      auto number = [&] { return words[k++].toULongLong(); };
+      if (op == QLatin1String("e")) {
+        edit(number());
+      } else if (op == QLatin1String("s")) {
+        const std::size_t line = number();
+        value(line, static_cast<int32_t>(number()));
+      } else if (op == QLatin1String("i")) {
+        const std::size_t first = number(), removed = number();
+        splice(first, removed, number());
+      } else {
+        index.InvalidateAll();
+        std::fill(values.begin(), values.end(), 0);
+        std::fill(stale.begin(), stale.end(), true);
+      }
+      check(op);
+      if (QTest::currentTestFailed()) return;
+    }
+    std::mt19937 random(11);
+    for (int step = 0; step < randomSteps; ++step) {
+      const std::size_t n = values.size();
+      const std::size_t line = random() % n;
+      switch (random() % 8) {
+        case 0:
+        case 1:
+        case 2: edit(line); break;
+        case 3:
+        case 4:
+        case 5: value(line, static_cast<int32_t>(random())); break;
+        case 6: splice(line, std::min<std::size_t>(n - line, random() % 3), 1 + random() % 3); break;
+        default: {
+          // A sweep that values many lines at once, as Select all does.
+          index.ExpectManyChanges();
+          for (std::size_t i = line; i < std::min(n, line + 100); ++i)
+            if (stale[i]) value(i, static_cast<int32_t>(i));
+        }
+      }
+      if (step % 25 == 0) check(QStringLiteral("random step %1").arg(step));
+      if (QTest::currentTestFailed()) return;
+    }
   }
 
  private:
