@@ -1,8 +1,10 @@
 #include "streams.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ios>
+#include <iostream>
 #include <istream>
 #include <ostream>
 
@@ -15,6 +17,17 @@ namespace {
 
 // Lines are gathered to this size so the stream sees few large writes.
 constexpr std::size_t kOutputBlock = 1 << 18;
+
+// The bytes left in a regular file behind standard input, 0 when unknown: read into one
+// string of that size, the input is neither copied nor given its memory twice.
+std::size_t RegularInputSize(const std::istream& in) {
+  if (&in != &std::cin) return 0;
+  struct stat st;
+  if (::fstat(STDIN_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  const off_t at = ::lseek(STDIN_FILENO, 0, SEEK_CUR);
+  if (at < 0 || at >= st.st_size) return 0;
+  return static_cast<std::size_t>(st.st_size - at);
+}
 
 }  // namespace
 
@@ -32,7 +45,7 @@ std::string ReadAll(std::istream& in) {
         }
         return n > 0 ? static_cast<std::size_t>(n) : std::size_t{0};
       },
-      ReadLimit(), kStandardInputName);
+      ReadLimit(), kStandardInputName, RegularInputSize(in));
 }
 
 void SayLine(std::ostream& err, std::string_view message) {

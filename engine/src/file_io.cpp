@@ -1,6 +1,7 @@
 #include "tally/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +70,19 @@ std::size_t ReadLimit() {
   return limit;
 }
 
+namespace {
+
+// A large buffer in pages of 2 MB where the system gives them on request: thousands of
+// page faults fewer, the most part of reading a file that the system holds in memory.
+void AskForLargePages(char* data, std::size_t size) {
+  constexpr std::uintptr_t kLargePage = 2 << 20;
+  const auto start = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kLargePage - 1);
+  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
 std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& read,
                          std::size_t limit, std::string_view name, std::size_t expected) {
   if (expected > limit) Fail(kNotEnoughMemoryToRead, name);
@@ -77,6 +91,8 @@ std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& r
   if (expected > 0) {
     // Straight into the string, with one byte more so that the read that finds the end
     // has room to say so.
+    out.reserve(expected + 1);
+    AskForLargePages(out.data(), expected + 1);
     out.resize(expected + 1);
     while (size < out.size()) {
       const std::size_t n = read(out.data() + size, out.size() - size);
@@ -100,6 +116,7 @@ std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& r
   for (std::size_t blockSize = kFirstBlock;; blockSize = std::min(blockSize * 2, kLargestBlock)) {
     const std::size_t room = std::min(blockSize, most - total);
     auto block = std::make_unique_for_overwrite<char[]>(room);
+    AskForLargePages(block.get(), room);
     std::size_t filled = 0;
     while (filled < room) {
       const std::size_t n = read(block.get() + filled, room - filled);
@@ -113,6 +130,7 @@ std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& r
   }
   out.resize(size);
   out.reserve(total);
+  AskForLargePages(out.data(), total);
   for (auto& [block, filled] : blocks) {
     out.append(block.get(), filled);
     block.reset();

@@ -102,6 +102,23 @@ TEST_F(CliProcess, UnreadableStandardInputIsSaid) {
   EXPECT_NE(testing::ReadFile("out.txt").find("Document Total: 57"), std::string::npos);
 }
 
+// A regular file behind standard input is read in one piece of its size, from where the
+// shell left it.
+TEST_F(CliProcess, StandardInputFromARegularFileIsReadFromWhereItStands) {
+  testing::WriteFile("empty.txt", "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"\"$CLI\" value < cat.txt", "161\n"},
+      {"{ IFS= read -r line; \"$CLI\" value; } < cat.txt", "104\n"},
+      {"\"$CLI\" value < empty.txt", "0\n"},
+      {"\"$CLI\" calculate < cat.txt | tail -c 21", "Document Total: 161\r\n"},
+  };
+  for (const auto& [command, said] : cases) {
+    const Outcome r = Run(std::string(command) + " > out.txt");
+    EXPECT_EQ(r.status, 0) << command << r.err;
+    EXPECT_EQ(testing::ReadFile("out.txt"), said) << command;
+  }
+}
+
 // "rules.txt" is a fixed name in a folder others may share: what another user plants
 // under it is neither followed nor waited on; the user's own link is a rules file.
 TEST_F(CliProcess, APlantedRulesFileIsNotFollowed) {
@@ -195,8 +212,11 @@ TEST_F(CliProcess, ExhaustedMemoryIsSaidNotAborted) {
   std::string many;
   for (int i = 0; i < 15'000'000; ++i) many += "a ";
   testing::WriteFile("many.txt", many);
+  testing::WriteFile("sparse.txt", "");
+  fs::resize_file("sparse.txt", std::uintmax_t{1} << 34);
   const std::pair<const char*, const char*> cases[] = {
       {"\"$CLI\" value < /dev/zero", "Not enough memory to read standard input\n"},
+      {"\"$CLI\" value < sparse.txt", "Not enough memory to read standard input\n"},
       {"\"$CLI\" calculate /dev/zero", "Not enough memory to read /dev/zero\n"},
       {"\"$CLI\" value --rules /dev/zero abc", "Not enough memory to read /dev/zero\n"},
       {"\"$CLI\" search 2 --rules ab.txt many.txt > /dev/null", "Not enough memory\n"},
