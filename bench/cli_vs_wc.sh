@@ -42,7 +42,8 @@ elapsed() {
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# compare NAME TARGET A B: medians of the shell commands A and B and of A / B, turn by turn.
+# compare NAME TARGET A B: medians of the shell commands A and B and of A / B, turn by turn;
+# TARGET may be empty.
 compare() {
   local name="$1" target="$2" a="$3" b="$4" ta=() tb=() ratios=() x y
   elapsed "$a" > /dev/null; elapsed "$b" > /dev/null
@@ -50,10 +51,10 @@ compare() {
     x=$(elapsed "$a"); y=$(elapsed "$b")
     ta+=("$x") tb+=("$y") ratios+=("$(awk -v a="$x" -v b="$y" 'BEGIN { print a / b }')")
   done
-  printf '%-36s %7.1f ms vs %7.1f ms   ratio %.2f  (target %s)\n' "$name" \
+  printf '%-36s %7.1f ms vs %7.1f ms   ratio %.2f  %s\n' "$name" \
     "$(printf '%s\n' "${ta[@]}" | median | awk '{ print $1 / 1e6 }')" \
     "$(printf '%s\n' "${tb[@]}" | median | awk '{ print $1 / 1e6 }')" \
-    "$(printf '%s\n' "${ratios[@]}" | median)" "$target"
+    "$(printf '%s\n' "${ratios[@]}" | median)" "${target:+(target $target)}"
 }
 
 # Exec spares the bash that elapsed starts a fork, as the shell does for wc.
@@ -65,6 +66,6 @@ compare "value < doc / wc -w" 0.6 "$c value < doc.txt" "$wc"
 compare "value, 1,000 rules / wc -w" 1.0 "$c value --rules rules1000.txt < doc.txt" "$wc"
 compare "cat | value / cat | wc -w" 0.6 "cat doc.txt | $c value" "cat doc.txt | wc -w"
 compare "calculate < doc / wc -w" 3 "$c calculate < doc.txt" "$wc"
-compare "search 64 < doc / wc -w" 6 "$c search 64 < doc.txt" "$wc"
+compare "search 64 < doc / wc -w" "" "$c search 64 < doc.txt" "$wc"
 compare "search 64 / calculate, both < doc" 2 "$c search 64 < doc.txt" "$c calculate < doc.txt"
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
