@@ -53,11 +53,12 @@ TFrameForm::TFrameForm() {
 
   using platform::AddItem;
   File1 = MainMenu1.AddMenu(this, "File1", QStringLiteral("&File"), 0);
-  New1 = AddItem(File1, "New1", QStringLiteral("&New"));
-  Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."));
+  New1 = AddItem(File1, "New1", QStringLiteral("&New"), 0, QKeySequence(Qt::CTRL | Qt::Key_N));
+  Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."), 0,
+                 QKeySequence(Qt::CTRL | Qt::Key_O));
   Reopen1 = platform::AddSubmenu(File1, "Reopen1", QStringLiteral("&Reopen"));
   N1 = platform::AddSeparator(File1, "N1");
-  Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"), 9);
+  Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"), 9, QKeySequence(Qt::CTRL | Qt::Key_Q));
   Window1 = MainMenu1.AddMenu(this, "Window1", QStringLiteral("&Window"), 9);
   Tile1 = AddItem(Window1, "Tile1", QStringLiteral("&Tile"));
   Cascade1 = AddItem(Window1, "Cascade1", QStringLiteral("&Cascade"));
