@@ -18,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/Events.h"
 #include "platform/MdiWindows.h"
+#include "platform/PathNames.h"
 #include "platform/ProgramIcon.h"
 #include "platform/SettingsFile.h"
 #include "tally/error.h"
@@ -170,13 +171,31 @@ void PutCaretOnLine(platform::TPlainEditor& editor, int line) {
 
 }  // namespace
 
+TEditForm* TFrameForm::WindowHoldingFile(const QString& path) const {
+  // Only a window whose name is a full path holds a file; "Untitled" and the like do not.
+  for (TEditForm* window : DocumentWindows())
+    if (QFileInfo(window->FileName).isAbsolute() && platform::SameFile(window->FileName, path))
+      return window;
+  return nullptr;
+}
+
+TEditForm* TFrameForm::ShowDocument(const QString& path) {
+  TEditForm* window = WindowHoldingFile(path);
+  if (!window) return OpenDocument(path);
+  // Its edits stay as they are; the folder becomes current as an opening would make it.
+  Recent.Add(platform::EnterFolderOf(path));
+  ClientArea->setActiveSubWindow(window);
+  window->Editor->setFocus();
+  return window;
+}
+
 void TFrameForm::OpenFiles(const std::vector<FileArgument>& files) {
   // Every opening changes the current folder, so relative names are resolved first.
   std::vector<FileArgument> absolute = files;
   for (FileArgument& file : absolute) file.path = QFileInfo(file.path).absoluteFilePath();
   for (const FileArgument& file : absolute) {
     Application().Guard([&] {
-      TEditForm* window = OpenDocument(file.path);
+      TEditForm* window = ShowDocument(file.path);
       if (file.line > 0) PutCaretOnLine(*window->Editor, file.line);
     });
   }
@@ -193,7 +212,7 @@ void TFrameForm::ReopenFile(const QString& path) {
     Recent.Remove(path);
     Fail(kCannotOpenFile, path.toStdString());
   }
-  OpenDocument(path);
+  ShowDocument(path);
 }
 
 void TFrameForm::Exit1Click(QObject*) { close(); }
