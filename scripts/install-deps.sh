@@ -19,6 +19,7 @@ PACKAGES=(
   librsvg2-bin help2man desktop-file-utils
   xvfb xauth xdotool openbox x11-utils xclip
   poppler-utils bsdutils
+  dpkg-dev lintian
   "$@"
 )
 

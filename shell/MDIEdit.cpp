@@ -155,17 +155,20 @@ void TEditForm::BuildMenus() {
   using platform::AddItem;
   using platform::AddSeparator;
   File1 = MainMenu1.AddMenu(this, "File1", QStringLiteral("&File"), 0);
-  New1 = AddItem(File1, "New1", QStringLiteral("&New"));
-  Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."));
+  New1 = AddItem(File1, "New1", QStringLiteral("&New"), 0, QKeySequence(Qt::CTRL | Qt::Key_N));
+  Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."), 0,
+                 QKeySequence(Qt::CTRL | Qt::Key_O));
   Reopen1 = platform::AddSubmenu(File1, "Reopen1", QStringLiteral("&Reopen"));
-  Close1 = AddItem(File1, "Close1", QStringLiteral("&Close"));
-  Save1 = AddItem(File1, "Save1", QStringLiteral("&Save"));
-  Saveas1 = AddItem(File1, "Saveas1", QStringLiteral("Save &as..."));
-  Print1 = AddItem(File1, "Print1", QStringLiteral("&Print"));
+  Close1 = AddItem(File1, "Close1", QStringLiteral("&Close"), 0,
+                  QKeySequence(Qt::CTRL | Qt::Key_W));
+  Save1 = AddItem(File1, "Save1", QStringLiteral("&Save"), 0, QKeySequence(Qt::CTRL | Qt::Key_S));
+  Saveas1 = AddItem(File1, "Saveas1", QStringLiteral("Save &as..."), 0,
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  Print1 = AddItem(File1, "Print1", QStringLiteral("&Print"), 0, QKeySequence(Qt::CTRL | Qt::Key_P));
   Printersetup1 = AddItem(File1, "Printersetup1", QStringLiteral("Printer setup..."));
   Browserview1 = AddItem(File1, "Browserview1", QStringLiteral("Browser view"));
   N2 = AddSeparator(File1, "N2");
-  Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"));
+  Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"), 0, QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   Edit1 = MainMenu1.AddMenu(this, "Edit1", QStringLiteral("&Edit"), 1);
   Cut1 = AddItem(Edit1, "Cut1", QStringLiteral("Cu&t"), 0, QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -223,6 +226,9 @@ void TEditForm::BuildMenus() {
                     [](const QString& path) { Host()->ReopenFile(path); });
   AcceptFileDrops(Editor->viewport(),
                   [](const QStringList& files) { Host()->OpenDroppedFiles(files); });
+  // Ctrl+W is also the subwindow's own Close: taken here first, it closes through the
+  // document's Close, which asks about unsaved edits, and is never ambiguous.
+  platform::RouteMenuShortcuts(File1, {Editor, this}, [] {});
   platform::RouteMenuShortcuts(Edit1, {Editor, this}, [this] {
     Application().Guard([&] { Edit1Click(Edit1->menuAction()); });
   });

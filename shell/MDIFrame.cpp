@@ -18,6 +18,7 @@
 #include "platform/Application.h"
 #include "platform/Events.h"
 #include "platform/MdiWindows.h"
+#include "platform/PathNames.h"
 #include "platform/ProgramIcon.h"
 #include "platform/SettingsFile.h"
 #include "tally/error.h"
@@ -53,11 +54,12 @@ TFrameForm::TFrameForm() {
 
   using platform::AddItem;
   File1 = MainMenu1.AddMenu(this, "File1", QStringLiteral("&File"), 0);
-  New1 = AddItem(File1, "New1", QStringLiteral("&New"));
-  Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."));
+  New1 = AddItem(File1, "New1", QStringLiteral("&New"), 0, QKeySequence(Qt::CTRL | Qt::Key_N));
+  Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."), 0,
+                 QKeySequence(Qt::CTRL | Qt::Key_O));
   Reopen1 = platform::AddSubmenu(File1, "Reopen1", QStringLiteral("&Reopen"));
   N1 = platform::AddSeparator(File1, "N1");
-  Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"), 9);
+  Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"), 9, QKeySequence(Qt::CTRL | Qt::Key_Q));
   Window1 = MainMenu1.AddMenu(this, "Window1", QStringLiteral("&Window"), 9);
   Tile1 = AddItem(Window1, "Tile1", QStringLiteral("&Tile"));
   Cascade1 = AddItem(Window1, "Cascade1", QStringLiteral("&Cascade"));
@@ -169,13 +171,31 @@ void PutCaretOnLine(platform::TPlainEditor& editor, int line) {
 
 }  // namespace
 
+TEditForm* TFrameForm::WindowHoldingFile(const QString& path) const {
+  // Only a window whose name is a full path holds a file; "Untitled" and the like do not.
+  for (TEditForm* window : DocumentWindows())
+    if (QFileInfo(window->FileName).isAbsolute() && platform::SameFile(window->FileName, path))
+      return window;
+  return nullptr;
+}
+
+TEditForm* TFrameForm::ShowDocument(const QString& path) {
+  TEditForm* window = WindowHoldingFile(path);
+  if (!window) return OpenDocument(path);
+  // Its edits stay as they are; the folder becomes current as an opening would make it.
+  Recent.Add(platform::EnterFolderOf(path));
+  ClientArea->setActiveSubWindow(window);
+  window->Editor->setFocus();
+  return window;
+}
+
 void TFrameForm::OpenFiles(const std::vector<FileArgument>& files) {
   // Every opening changes the current folder, so relative names are resolved first.
   std::vector<FileArgument> absolute = files;
   for (FileArgument& file : absolute) file.path = QFileInfo(file.path).absoluteFilePath();
   for (const FileArgument& file : absolute) {
     Application().Guard([&] {
-      TEditForm* window = OpenDocument(file.path);
+      TEditForm* window = ShowDocument(file.path);
       if (file.line > 0) PutCaretOnLine(*window->Editor, file.line);
     });
   }
@@ -192,7 +212,7 @@ void TFrameForm::ReopenFile(const QString& path) {
     Recent.Remove(path);
     Fail(kCannotOpenFile, path.toStdString());
   }
-  OpenDocument(path);
+  ShowDocument(path);
 }
 
 void TFrameForm::Exit1Click(QObject*) { close(); }

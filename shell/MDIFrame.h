@@ -73,12 +73,18 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   // current one) and puts it first in File, Reopen. A file that cannot be opened leaves
   // no window and fails with "Cannot open file %s".
   TEditForm* OpenDocument(const QString& path);
-  // Opens each file in turn, each failure shown in its own error box; the last window
-  // opened is active, its caret at the start of the line asked for (clamped).
+  // The document window that holds this file (the same file, however the path is
+  // spelled), or nullptr.
+  TEditForm* WindowHoldingFile(const QString& path) const;
+  // The window that holds the file brought to the front, or else OpenDocument.
+  TEditForm* ShowDocument(const QString& path);
+  // Shows each file in turn by ShowDocument, each failure shown in its own error box; the
+  // last window is active, its caret at the start of the line asked for (clamped).
   void OpenFiles(const std::vector<FileArgument>& files);
-  // Files dropped on the frame or on a document window: each as by OpenDocument.
+  // Files dropped on the frame or on a document window: each as by ShowDocument.
   void OpenDroppedFiles(const QStringList& files) override;
-  // File, Reopen: a file that no longer exists leaves the list with "Cannot open file %s".
+  // File, Reopen (by ShowDocument): a file that no longer exists leaves the list with
+  // "Cannot open file %s".
   void ReopenFile(const QString& path) override;
   // The files last opened or saved, for File, Reopen.
   RecentFiles Recent;

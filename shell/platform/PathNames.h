@@ -10,4 +10,8 @@ QString FileNamePart(const QString& path);
 // The bytes the operating system knows the path by.
 std::string LocalPath(const QString& path);
 
+// True when both paths name one existing file (the same device and inode), however they
+// are spelled: through links, "..", or another hard link.
+bool SameFile(const QString& a, const QString& b);
+
 }  // namespace tally::platform

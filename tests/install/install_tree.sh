@@ -32,7 +32,9 @@ rules=(english-ordinal.txt english-reverse-ordinal.txt english-reduction.txt eng
   echo usr/share/applications/tallymaker.desktop
   echo usr/share/icons/hicolor/scalable/apps/tallymaker.svg
   for s in "${sizes[@]}"; do echo "usr/share/icons/hicolor/${s}x${s}/apps/tallymaker.png"; done
-  echo usr/share/man/man1/tallymaker-cli.1
+  echo usr/share/man/man1/tallymaker-cli.1.gz
+  echo usr/share/doc/tallymaker/copyright
+  echo usr/share/doc/tallymaker/changelog.gz
   for r in "${rules[@]}"; do echo "usr/share/tallymaker/tables/$r"; done
 } | sort >"$stage/expected"
 (cd "$root" && find . -type f -o -type l) | sed 's|^\./||' | sort >"$stage/actual"
@@ -63,7 +65,8 @@ for s in "${sizes[@]}"; do
 done
 grep -q "<svg" "$root/usr/share/icons/hicolor/scalable/apps/tallymaker.svg" || fail "the SVG icon is no SVG"
 
-man="$root/usr/share/man/man1/tallymaker-cli.1"
+man="$stage/tallymaker-cli.1"
+gzip -dc "$root/usr/share/man/man1/tallymaker-cli.1.gz" >"$man" || fail "the man page is no gzip file"
 grep -q '^\.TH TALLYMAKER-CLI "1"' "$man" || fail "the man page has no title line"
 for text in 'tallymaker-cli \\- value text' 'calculate \[' 'search TARGET' '\\-\\-rules' '^\.SH EXAMPLES'; do
   grep -q -- "$text" "$man" || fail "the man page lacks: $text"

@@ -8,6 +8,8 @@
 #include <QTextBlock>
 #include <QUrl>
 #include <QtTest>
+#include <unistd.h>
+
 #include <climits>
 
 #include "CommandLine.h"
@@ -227,6 +229,72 @@ class OpenFilesTest : public QObject {
     QCOMPARE(caret.blockNumber(), line);
     QCOMPARE(caret.positionInBlock(), 0);
     QVERIFY(!caret.hasSelection());
+  }
+};
+
+// A file that is already open is brought to the front by File, Reopen, the command line
+// and a drop, however its path is spelled; File, Open still opens a window of its own.
+class AlreadyOpenTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ShellFixture> f;
+
+ private slots:
+  void init() { f = std::make_unique<ShellFixture>(); }
+  void cleanup() { f.reset(); }
+
+  void theWindowThatHoldsItComesToTheFront_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("Reopen") << "reopen" << "a.txt";
+    QTest::newRow("command line, other spelling") << "command line" << "sub/../a.txt";
+    QTest::newRow("drop, symbolic link") << "drop" << "link.txt";
+    QTest::newRow("command line, hard link") << "command line" << "hard.txt";
+  }
+  void theWindowThatHoldsItComesToTheFront() {
+    QFETCH(QString, how);
+    QFETCH(QString, spelling);
+    TFrameForm* frame = f->StartFrame();
+    QDir().mkpath(f->Path("sub"));
+    WriteBytes(f->Path("a.txt"), "saved");
+    WriteBytes(f->Path("other.txt"), "other");
+    QVERIFY(QFile::link(f->Path("a.txt"), f->Path("link.txt")));
+    QVERIFY(::link(QFile::encodeName(f->Path("a.txt")).constData(),
+                   QFile::encodeName(f->Path("hard.txt")).constData()) == 0);
+    TEditForm* a = frame->OpenDocument(f->Path("a.txt"));
+    a->Editor->insertPlainText(QStringLiteral("edited "));
+    TEditForm* other = frame->OpenDocument(f->Path("other.txt"));
+    QCOMPARE(frame->ClientArea->activeSubWindow(), other);
+    const QString path = f->Path(spelling);
+    if (how == "reopen") frame->ReopenFile(path);
+    if (how == "command line") frame->OpenFiles({{path, 0}});
+    if (how == "drop") frame->OpenDroppedFiles({path});
+    ProcessDeletions();
+    QCOMPARE(frame->DocumentWindows().size(), 2);
+    QCOMPARE(frame->ClientArea->activeSubWindow(), a);
+    QCOMPARE(a->Editor->toPlainText(), QStringLiteral("edited saved"));
+    QVERIFY(a->Editor->Modified());
+    QVERIFY(f->Errors().isEmpty());
+  }
+
+  void fileOpenStillMakesASecondWindow() {
+    TFrameForm* frame = f->StartFrame();
+    WriteBytes(f->Path("a.txt"), "saved");
+    frame->OpenDocument(f->Path("a.txt"));
+    f->dialogs.AnswerFile(f->Path("a.txt"));
+    frame->Open1Click(nullptr);
+    QCOMPARE(frame->DocumentWindows().size(), 2);
+  }
+
+  // A new window holds no file, even beside a file of its name.
+  void anUntitledWindowHoldsNoFile() {
+    TFrameForm* frame = f->StartFrame();
+    frame->New1Click(nullptr);
+    WriteBytes(f->Path("Untitled"), "file");
+    QDir::setCurrent(f->dir.path());
+    frame->OpenFiles({{f->Path("Untitled"), 0}});
+    QCOMPARE(frame->DocumentWindows().size(), 2);
+    QCOMPARE(frame->DocumentWindows().value(0)->Editor->toPlainText(), QStringLiteral("file"));
   }
 };
 
@@ -528,11 +596,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   CommandLineTest commandLine;
   OpenFilesTest openFiles;
+  AlreadyOpenTest alreadyOpen;
   ReopenTest reopen;
   FileDropTest drop;
   UndoRedoTest undoRedo;
   WindowCyclingTest cycling;
-  return RunSuites(argc, argv, {&commandLine, &openFiles, &reopen, &drop, &undoRedo, &cycling});
+  return RunSuites(argc, argv, {&commandLine, &openFiles, &alreadyOpen, &reopen, &drop, &undoRedo, &cycling});
 }
 
 #include "editor_habits_tests.moc"

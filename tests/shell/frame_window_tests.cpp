@@ -301,6 +301,81 @@ class FrameWindowTest : public QObject {
     QVERIFY(w->Editor->Modified());
   }
 
+  // Each File shortcut runs its item, from the editor as from the frame with no document,
+  // and the editor takes none of them for itself.
+  void fileShortcutsRunTheirItems_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Ctrl+N") << (Qt::CTRL | Qt::Key_N) << "new window";
+    QTest::newRow("Ctrl+O") << (Qt::CTRL | Qt::Key_O) << "open dialog";
+    QTest::newRow("Ctrl+S") << (Qt::CTRL | Qt::Key_S) << "saved";
+    QTest::newRow("Ctrl+Shift+S") << (Qt::CTRL | Qt::SHIFT | Qt::Key_S) << "save dialog";
+    QTest::newRow("Ctrl+P") << (Qt::CTRL | Qt::Key_P) << "print";
+    QTest::newRow("Ctrl+W") << (Qt::CTRL | Qt::Key_W) << "closed";
+    QTest::newRow("Ctrl+Q") << (Qt::CTRL | Qt::Key_Q) << "ended";
+  }
+  void fileShortcutsRunTheirItems() {
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, effect);
+    TFrameForm* frame = f->StartFrame();
+    WriteBytes(f->Path("a.txt"), "old");
+    f->dialogs.AnswerFile(f->Path("a.txt"));
+    frame->Open1Click(nullptr);
+    QPointer<TEditForm> w = frame->DocumentWindows().value(0);
+    QVERIFY(w);
+    w->Editor->insertPlainText(QStringLiteral("new "));
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    w->Editor->setFocus();
+    // The answers are taken in order: only what the item asks.
+    if (effect.endsWith(QStringLiteral("dialog"))) f->dialogs.AnswerFile(std::nullopt);
+    if (effect == "closed" || effect == "ended") f->dialogs.AnswerConfirm(ConfirmAnswer::No);
+    const auto filesAsked = f->dialogs.AskedOf(ScriptedDialogs::Kind::File).size();
+    QTest::keyClick(w->Editor, key.key(), key.keyboardModifiers());
+    ProcessDeletions();
+    const auto files = f->dialogs.AskedOf(ScriptedDialogs::Kind::File);
+    const bool fileAsked = files.size() == filesAsked + 1;
+    if (effect == "new window") {
+      QCOMPARE(frame->DocumentWindows().size(), 2);
+    } else if (effect == "open dialog") {
+      QVERIFY(fileAsked);
+      QCOMPARE(files.back().request.kind, platform::FileDialogRequest::Kind::Open);
+    } else if (effect == "saved") {
+      QCOMPARE(ReadBytes(f->Path("a.txt")), std::string("new old"));
+    } else if (effect == "save dialog") {
+      QVERIFY(fileAsked);
+      QCOMPARE(files.back().request.kind, platform::FileDialogRequest::Kind::Save);
+    } else if (effect == "print") {
+      // The test machine has no printer: Print says so.
+      QCOMPARE(f->Errors(), QStringList{QStringLiteral("There is no default printer currently selected.")});
+    } else if (effect == "closed") {
+      QVERIFY(!w);
+    } else if (effect == "ended") {
+      QVERIFY(Application().Terminated());
+    }
+    // None of them typed into the document.
+    if (w) QCOMPARE(w->Editor->toPlainText(), QStringLiteral("new old"));
+  }
+
+  void frameFileShortcutsWithNoDocument_data() {
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("Ctrl+N") << (Qt::CTRL | Qt::Key_N);
+    QTest::newRow("Ctrl+O") << (Qt::CTRL | Qt::Key_O);
+    QTest::newRow("Ctrl+Q") << (Qt::CTRL | Qt::Key_Q);
+  }
+  void frameFileShortcutsWithNoDocument() {
+    QFETCH(QKeyCombination, key);
+    TFrameForm* frame = f->StartFrame();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    f->dialogs.AnswerFile(std::nullopt);
+    QTest::keyClick(frame, key.key(), key.keyboardModifiers());
+    if (key.key() == Qt::Key_N) QCOMPARE(frame->DocumentWindows().size(), 1);
+    if (key.key() == Qt::Key_O)
+      QCOMPARE(static_cast<int>(f->dialogs.AskedOf(ScriptedDialogs::Kind::File).size()), 1);
+    if (key.key() == Qt::Key_Q) QVERIFY(Application().Terminated());
+  }
+
   void documentWindowExitRunsTheFramesExit() {
     TFrameForm* frame = f->StartFrame();
     frame->New1Click(nullptr);
@@ -349,10 +424,11 @@ class FrameWindowTest : public QObject {
                    (a->shortcuts().isEmpty() ? "" : "[" + QKeySequence::listToString(a->shortcuts()) + "]");
       return out;
     };
-    QCOMPARE(items(w->File1), QStringList({"New1:&New", "Open1:&Open...", "Reopen1:&Reopen", "Close1:&Close", "Save1:&Save",
-                                           "Saveas1:Save &as...", "Print1:&Print",
+    QCOMPARE(items(w->File1), QStringList({"New1:&New[Ctrl+N]", "Open1:&Open...[Ctrl+O]", "Reopen1:&Reopen",
+                                           "Close1:&Close[Ctrl+W]", "Save1:&Save[Ctrl+S]",
+                                           "Saveas1:Save &as...[Ctrl+Shift+S]", "Print1:&Print[Ctrl+P]",
                                            "Printersetup1:Printer setup...", "Browserview1:Browser view",
-                                           "N2:-", "Exit1:E&xit"}));
+                                           "N2:-", "Exit1:E&xit[Ctrl+Q]"}));
     QCOMPARE(items(w->Edit1), QStringList({"Cut1:Cu&t[Ctrl+X]", "Copy1:&Copy[Ctrl+C]", "Paste1:&Paste[Ctrl+V]",
                                            "Delete1:De&lete[Ctrl+D]", "N3:-", "Selectall1:Select &all[Ctrl+A]",
                                            "N1:-", "Sortselection1:&Sort selection", "N4:-",
@@ -369,7 +445,8 @@ class FrameWindowTest : public QObject {
     QCOMPARE(items(w->PopupMenu1), QStringList({"Cut2:Cu&t", "Copy2:&Copy", "Paste2:&Paste"}));
     QCOMPARE(w->MainMenu1.Groups(), (std::vector<int>{0, 1, 1, 1, 1}));
     QCOMPARE(items(frame->File1),
-             QStringList({"New1:&New", "Open1:&Open...", "Reopen1:&Reopen", "N1:-", "Exit1:E&xit"}));
+             QStringList({"New1:&New[Ctrl+N]", "Open1:&Open...[Ctrl+O]", "Reopen1:&Reopen", "N1:-",
+                          "Exit1:E&xit[Ctrl+Q]"}));
     QVERIFY(w->Reopen1->menuAction()->menu() == w->Reopen1 && frame->Reopen1->menuAction()->menu() == frame->Reopen1);
     QCOMPARE(platform::GroupIndex(frame->Exit1), 9);
     QCOMPARE(frame->MainMenu1.Groups(), (std::vector<int>{0, 9, 9}));
