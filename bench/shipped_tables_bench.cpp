@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_data.h"
+#include "tally/rule_matcher.h"
 #include "tally/rule_table.h"
 #include "tally/text_value.h"
 
@@ -50,9 +51,17 @@ const std::string& EnglishText() {
   return text;
 }
 
+// Argument 0: the walk the table chooses; 1 and 2: the dense trie walked from every
+// position, or only where a byte does not decide its match alone.
 void Run(benchmark::State& state, const char* tableName, const std::string& text) {
+  using Walk = tally::MatcherLimits::DenseWalk;
+  constexpr Walk kWalks[] = {Walk::kChosen, Walk::kGrams, Walk::kMixed};
   const tally::RuleTable table = tally::BuildRuleTableFromBytes(ReadTable(tableName));
-  for (auto _ : state) benchmark::DoNotOptimize(tally::TextValue(text, table));
+  tally::MatcherLimits limits;
+  limits.denseWalk = kWalks[state.range(0)];
+  const tally::RuleMatcher matcher(tally::ListRuleSource(table.RuleKeys(), table.RuleValues()),
+                                   limits);
+  for (auto _ : state) benchmark::DoNotOptimize(matcher.Value(text));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
   state.counters["rules"] = static_cast<double>(table.Size());
 }
@@ -60,17 +69,17 @@ void Run(benchmark::State& state, const char* tableName, const std::string& text
 void BM_ShippedGreekIsopsephy(benchmark::State& state) {
   Run(state, "greek-isopsephy.txt", GreekText());
 }
-BENCHMARK(BM_ShippedGreekIsopsephy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedGreekIsopsephy)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_ShippedHebrewStandard(benchmark::State& state) {
   Run(state, "hebrew-standard.txt", HebrewText());
 }
-BENCHMARK(BM_ShippedHebrewStandard)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedHebrewStandard)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_ShippedEnglishOrdinal(benchmark::State& state) {
   Run(state, "english-ordinal.txt", EnglishText());
 }
-BENCHMARK(BM_ShippedEnglishOrdinal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedEnglishOrdinal)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_BuildShippedTable(benchmark::State& state) {
   static const char* const kNames[] = {"english-ordinal.txt", "hebrew-standard.txt",
