@@ -71,6 +71,10 @@ const KnownWord kKnownWords[] = {
     {"greek-ordinal.txt", "ϛϟϡ", "0\n"},  // the numeral letters have no place in the order
     {"greek-ordinal.txt", "ϝϙͳ", "0\n"},
     {"greek-ordinal.txt", "\u1f18\u03bd", "18\n"},  // Ἐν: epsilon with psili
+    {"arabic-abjad.txt", "ابجد", "10\n"},
+    {"arabic-abjad.txt", "ابجدهوزحطيكلمنسعفصقرشتثخذضظغ", "5995\n"},
+    {"arabic-abjad.txt", "ءٱةى", "17\n"},            // as alif, alif, ha, ya
+    {"arabic-abjad.txt", "پچژگکیہھے", "82\n"},  // as ba, jim, zay, kaf, kaf, ya, ha, ha, ya
 };
 
 // Published values of words as real texts write them: polytonic Greek (precomposed from
@@ -110,6 +114,20 @@ const KnownWord kPublishedWords[] = {
     {"english-ordinal.txt", "\u00f1\u00e5", "15\n"},             // ñ as n, å as a
     {"english-ordinal.txt", "\ufb01\u0133", "34\n"},             // the ligatures fi and ij
     {"english-sumerian.txt", "caf\u00e9", "90\n"},
+    {"arabic-abjad.txt", "الله", "66\n"},
+    {"arabic-abjad.txt", "\ufdf2", "66\n"},  // the ligature of the word Allah
+    {"arabic-abjad.txt", "بسم الله الرحمن الرحيم", "786\n"},
+    // With vowel marks, shadda, alif wasla and the superscript alif, as the Quran writes it.
+    {"arabic-abjad.txt",
+     "\u0628\u0650\u0633\u0652\u0645\u0650 \u0671\u0644\u0644\u0651\u064e\u0647\u0650 "
+     "\u0671\u0644\u0631\u0651\u064e\u062d\u0652\u0645\u064e\u0670\u0646\u0650 "
+     "\u0671\u0644\u0631\u0651\u064e\u062d\u0650\u064a\u0645\u0650",
+     "786\n"},
+    {"arabic-abjad.txt", "\ufe91\ufeb4\ufee2", "102\n"},  // بسم in its joining forms
+    {"arabic-abjad.txt", "محمد", "92\n"},
+    {"arabic-abjad.txt", "علي", "110\n"},
+    {"arabic-abjad.txt", "\u0623\u0625\u0622\u0624\u0626", "19\n"},  // hamza and madda forms
+    {"arabic-abjad.txt", "\ufefb", "31\n"},                            // the ligature lam alif
 };
 
 TEST(CliExampleRules, ValuePublishedWordsAsWritten) {

@@ -137,6 +137,7 @@ TEST_F(CliTables, TheBuiltProgramFindsTheShippedTables) {
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << testing::ReadFile("err.txt");
   EXPECT_EQ(testing::ReadFile("out.txt"),
+            "0\tarabic-abjad\n"
             "0\tenglish-ordinal\n"
             "0\tenglish-reduction\n"
             "0\tenglish-reverse-ordinal\n"

@@ -23,10 +23,10 @@ struct Block {
   UChar32 first, last;
 };
 
-// Latin letters with diacritics, Greek and Coptic, Greek Extended, the Hebrew presentation
-// forms.
-constexpr Block kBlocks[] = {{0x00C0, 0x024F}, {0x0370, 0x03FF}, {0x1E00, 0x1EFF},
-                             {0x1F00, 0x1FFF}, {0xFB1D, 0xFB4F}};
+// Latin letters with diacritics, Greek and Coptic, Arabic (hamza and madda), Greek
+// Extended, the Hebrew presentation forms.
+constexpr Block kBlocks[] = {{0x00C0, 0x024F}, {0x0370, 0x03FF}, {0x0600, 0x06FF},
+                             {0x1E00, 0x1EFF}, {0x1F00, 0x1FFF}, {0xFB1D, 0xFB4F}};
 
 std::string Utf8(const icu::UnicodeString& text) {
   std::string out;

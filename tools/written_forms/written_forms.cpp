@@ -41,9 +41,12 @@ constexpr Block kBlocks[] = {
     {0x0080, 0x024F},  // Latin-1 Supplement, Latin Extended-A and -B
     {0x0370, 0x03FF},  // Greek and Coptic
     {0x0590, 0x05FF},  // Hebrew
+    {0x0600, 0x06FF},  // Arabic
     {0x1E00, 0x1EFF},  // Latin Extended Additional
     {0x1F00, 0x1FFF},  // Greek Extended
     {0xFB00, 0xFB4F},  // Alphabetic Presentation Forms (Latin, Armenian, Hebrew)
+    {0xFB50, 0xFDFF},  // Arabic Presentation Forms-A
+    {0xFE70, 0xFEFF},  // Arabic Presentation Forms-B
 };
 
 bool IsLetter(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_L_MASK) != 0; }
