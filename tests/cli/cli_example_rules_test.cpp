@@ -71,6 +71,25 @@ const KnownWord kKnownWords[] = {
     {"greek-ordinal.txt", "ϛϟϡ", "0\n"},  // the numeral letters have no place in the order
     {"greek-ordinal.txt", "ϝϙͳ", "0\n"},
     {"greek-ordinal.txt", "\u1f18\u03bd", "18\n"},  // Ἐν: epsilon with psili
+    // Genesis 1:1 and אחד under the letter-exchanging and letter-scaling methods.
+    {"hebrew-kadmi.txt", "אבג", "10\n"},  // 1, 1 + 2, 1 + 2 + 3
+    {"hebrew-kadmi.txt", "ת", "1495\n"},
+    {"hebrew-kadmi.txt", "אחד", "47\n"},
+    {"hebrew-kadmi.txt", "בראשית ברא אלהים את השמים ואת הארץ", "10338\n"},
+    {"hebrew-kadmi.txt", "\ufb2a\ufb31", "1098\n"},  // shin and bet as presentation forms
+    {"hebrew-perati.txt", "אחד", "81\n"},            // 1 + 64 + 16
+    {"hebrew-perati.txt", "ב", "4\n"},
+    {"hebrew-perati.txt", "בראשית ברא אלהים את השמים ואת הארץ", "794225\n"},
+    {"hebrew-meshulash.txt", "ב", "8\n"},
+    {"hebrew-meshulash.txt", "אחד", "577\n"},
+    {"hebrew-meshulash.txt", "בראשית ברא אלהים את השמים ואת הארץ", "270951613\n"},
+    {"hebrew-albam.txt", "אל", "31\n"},   // each the other's value
+    {"hebrew-albam.txt", "כת", "420\n"},
+    {"hebrew-albam.txt", "אחד", "190\n"},  // as לקס
+    {"hebrew-albam.txt", "בראשית ברא אלהים את השמים ואת הארץ", "1571\n"},
+    {"hebrew-avgad.txt", "את", "3\n"},     // as בא
+    {"hebrew-avgad.txt", "אחד", "16\n"},   // as בטה
+    {"hebrew-avgad.txt", "בראשית ברא אלהים את השמים ואת הארץ", "2096\n"},
     {"arabic-abjad.txt", "ابجد", "10\n"},
     {"arabic-abjad.txt", "ابجدهوزحطيكلمنسعفصقرشتثخذضظغ", "5995\n"},
     {"arabic-abjad.txt", "ءٱةى", "17\n"},            // as alif, alif, ha, ya
