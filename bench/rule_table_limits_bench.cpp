@@ -47,6 +47,7 @@ const char* KindName(tally::RuleMatcher::Kind kind) {
   switch (kind) {
     case tally::RuleMatcher::Kind::kSingleBytes: return "one-byte table";
     case tally::RuleMatcher::Kind::kDense: return "dense trie";
+    case tally::RuleMatcher::Kind::kMixed: return "dense trie, bytes alone where they decide";
     case tally::RuleMatcher::Kind::kCompact: return "compact automaton";
   }
   return "?";

@@ -18,7 +18,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   librsvg2-bin help2man desktop-file-utils
   xvfb xauth xdotool openbox x11-utils xclip
-  poppler-utils bsdutils
+  poppler-utils bsdutils python3
   dpkg-dev lintian
   "$@"
 )

@@ -86,6 +86,13 @@ RuleMatcher::RuleMatcher(const RuleSource& rules, MatcherLimits limits) {
   if (denseEstimate <= limits.denseBytes && maxLength <= limits.denseKeyLength) {
     kind_ = Kind::kDense;
     BuildDense(rules, usable);
+    // Tables of a script's letters: their longer keys all begin with bytes 128-255, so
+    // the spaces, digits and punctuation between letters (or all of an ASCII text) are
+    // valued byte by byte, and only the letters walk the trie.
+    const bool asciiAlone = BuildAlone();
+    using Walk = MatcherLimits::DenseWalk;
+    if (limits.denseWalk == Walk::kMixed || (limits.denseWalk == Walk::kChosen && asciiAlone))
+      kind_ = Kind::kMixed;
   } else {
     kind_ = Kind::kCompact;
     BuildCompact(rules, usable, limits.compactRowBytes);
@@ -197,6 +204,7 @@ int32_t RuleMatcher::Value(std::string_view text) const {
   switch (kind_) {
     case Kind::kSingleBytes: return ValueBySingleBytes(text);
     case Kind::kDense: return ValueByGrams(text);
+    case Kind::kMixed: return ValueByMixed(text);
     case Kind::kCompact: return ValueByAutomaton(text);
   }
   return 0;
@@ -237,6 +245,58 @@ uint64_t RuleMatcher::WalkFrom(uint32_t node, const unsigned char* t, std::size_
 uint64_t RuleMatcher::EntryAt(const unsigned char* t, std::size_t n, std::size_t p) const {
   uint32_t node = first_[t[p]];
   return node == 0 ? kNoMatch : WalkFrom(node, t, n, p + 1);
+}
+
+bool RuleMatcher::BuildAlone() {
+  bool asciiAlone = true;
+  for (int b = 0; b < 256; ++b) {
+    const uint32_t node = first_[b];
+    const NodeInfo info = node == 0 ? NodeInfo{} : info_[node];
+    // A failing value is left to the walk, which names it.
+    alone_[b] = !(info.bits & (kHasChildren | kFails));
+    singleValue_[b] = alone_[b] ? info.value : 0;
+    if (b < 128 && !alone_[b]) asciiAlone = false;
+  }
+  return asciiAlone;
+}
+
+int32_t RuleMatcher::ValueByMixed(std::string_view text) const {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const std::size_t depth = gramDepth_;
+  const uint32_t bits = gramBits_;
+  uint32_t sum = 0;
+  std::size_t p = 0;
+  while (p < n) {
+    // Four bytes at a time while all four decide alone.
+    while (p + 4 <= n && alone_[t[p]] && alone_[t[p + 1]] && alone_[t[p + 2]] && alone_[t[p + 3]]) {
+      sum += static_cast<uint32_t>(singleValue_[t[p]]) + static_cast<uint32_t>(singleValue_[t[p + 1]]) +
+             static_cast<uint32_t>(singleValue_[t[p + 2]]) + static_cast<uint32_t>(singleValue_[t[p + 3]]);
+      p += 4;
+    }
+    if (p == n) break;
+    if (alone_[t[p]]) {
+      sum += static_cast<uint32_t>(singleValue_[t[p]]);
+      ++p;
+      continue;
+    }
+    // The letter's first bytes through the precomputed tuples, as the grams path does.
+    uint64_t e;
+    if (p + depth <= n) {
+      std::size_t index = 0;
+      for (std::size_t k = 0; k < depth; ++k) index = (index << bits) | byteClass_[t[p + k]];
+      e = gram_[index];
+      if (e & kEntryContinue) [[unlikely]]
+        e = WalkFrom(gramNode_[index], t, n, p + depth);
+    } else {
+      e = WalkFrom(first_[t[p]], t, n, p + 1);
+    }
+    if (e & kEntryFails) [[unlikely]]
+      FailAt(static_cast<int32_t>(e));
+    sum += static_cast<uint32_t>(e);
+    p += (e >> 32) & kLengthMask;
+  }
+  return static_cast<int32_t>(sum);
 }
 
 void RuleMatcher::BuildGrams() {

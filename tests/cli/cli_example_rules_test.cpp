@@ -18,6 +18,19 @@ struct KnownWord {
   const char* value;
 };
 
+// בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ, points as combining marks, then with the
+// presentation forms bet with dagesh (U+FB31) and shin with shin dot (U+FB2A).
+constexpr const char* kGenesisPointed =
+    "\u05d1\u05b0\u05bc\u05e8\u05b5\u05d0\u05e9\u05b4\u05c1\u05d9\u05ea \u05d1\u05b8\u05bc\u05e8\u05b8\u05d0 "
+    "\u05d0\u05b1\u05dc\u05b9\u05d4\u05b4\u05d9\u05dd \u05d0\u05b5\u05ea "
+    "\u05d4\u05b7\u05e9\u05b8\u05bc\u05c1\u05de\u05b7\u05d9\u05b4\u05dd \u05d5\u05b0\u05d0\u05b5\u05ea "
+    "\u05d4\u05b8\u05d0\u05b8\u05e8\u05b6\u05e5";
+constexpr const char* kGenesisForms =
+    "\ufb31\u05b0\u05e8\u05b5\u05d0\ufb2a\u05b4\u05d9\u05ea \ufb31\u05b8\u05e8\u05b8\u05d0 "
+    "\u05d0\u05b1\u05dc\u05b9\u05d4\u05b4\u05d9\u05dd \u05d0\u05b5\u05ea "
+    "\u05d4\u05b7\ufb2a\u05b8\u05bc\u05de\u05b7\u05d9\u05b4\u05dd \u05d5\u05b0\u05d0\u05b5\u05ea "
+    "\u05d4\u05b8\u05d0\u05b8\u05e8\u05b6\u05e5";
+
 // Worked by hand from the tables' definitions, not from the files.
 const KnownWord kKnownWords[] = {
     {"english-ordinal.txt", "Tallymaker", "118\n"},
@@ -56,7 +69,94 @@ const KnownWord kKnownWords[] = {
     {"greek-ordinal.txt", "Ιησούς", "87\n"},
     {"greek-ordinal.txt", "αβγδεζηθικλμνξοπρστυφχψω", "300\n"},
     {"greek-ordinal.txt", "ϛϟϡ", "0\n"},  // the numeral letters have no place in the order
+    {"greek-ordinal.txt", "ϝϙͳ", "0\n"},
+    {"greek-ordinal.txt", "\u1f18\u03bd", "18\n"},  // Ἐν: epsilon with psili
+    // Genesis 1:1 and אחד under the letter-exchanging and letter-scaling methods.
+    {"hebrew-kadmi.txt", "אבג", "10\n"},  // 1, 1 + 2, 1 + 2 + 3
+    {"hebrew-kadmi.txt", "ת", "1495\n"},
+    {"hebrew-kadmi.txt", "אחד", "47\n"},
+    {"hebrew-kadmi.txt", "בראשית ברא אלהים את השמים ואת הארץ", "10338\n"},
+    {"hebrew-kadmi.txt", "\ufb2a\ufb31", "1098\n"},  // shin and bet as presentation forms
+    {"hebrew-perati.txt", "אחד", "81\n"},            // 1 + 64 + 16
+    {"hebrew-perati.txt", "ב", "4\n"},
+    {"hebrew-perati.txt", "בראשית ברא אלהים את השמים ואת הארץ", "794225\n"},
+    {"hebrew-meshulash.txt", "ב", "8\n"},
+    {"hebrew-meshulash.txt", "אחד", "577\n"},
+    {"hebrew-meshulash.txt", "בראשית ברא אלהים את השמים ואת הארץ", "270951613\n"},
+    {"hebrew-albam.txt", "אל", "31\n"},   // each the other's value
+    {"hebrew-albam.txt", "כת", "420\n"},
+    {"hebrew-albam.txt", "אחד", "190\n"},  // as לקס
+    {"hebrew-albam.txt", "בראשית ברא אלהים את השמים ואת הארץ", "1571\n"},
+    {"hebrew-avgad.txt", "את", "3\n"},     // as בא
+    {"hebrew-avgad.txt", "אחד", "16\n"},   // as בטה
+    {"hebrew-avgad.txt", "בראשית ברא אלהים את השמים ואת הארץ", "2096\n"},
+    {"arabic-abjad.txt", "ابجد", "10\n"},
+    {"arabic-abjad.txt", "ابجدهوزحطيكلمنسعفصقرشتثخذضظغ", "5995\n"},
+    {"arabic-abjad.txt", "ءٱةى", "17\n"},            // as alif, alif, ha, ya
+    {"arabic-abjad.txt", "پچژگکیہھے", "82\n"},  // as ba, jim, zay, kaf, kaf, ya, ha, ha, ya
 };
+
+// Published values of words as real texts write them: polytonic Greek (precomposed from
+// Greek Extended, or decomposed into letters and combining marks), the archaic numeral
+// letters, pointed Hebrew and its presentation forms, Latin letters with diacritics.
+const KnownWord kPublishedWords[] = {
+    {"greek-isopsephy.txt", "\u1f38\u03b7\u03c3\u03bf\u1fe6\u03c2", "888\n"},  // Ἰησοῦς
+    {"greek-isopsephy.txt", "\u0399\u0313\u03b7\u03c3\u03bf\u03c5\u0342\u03c2", "888\n"},
+    {"greek-isopsephy.txt", "\u1f08\u03c6\u03c1\u03bf\u03b4\u03af\u03c4\u03b7", "993\n"},  // Ἀφροδίτη
+    {"greek-isopsephy.txt", "\u0391\u0313\u03c6\u03c1\u03bf\u03b4\u03b9\u0301\u03c4\u03b7",
+     "993\n"},
+    {"greek-isopsephy.txt", "\u03db\u03d9\u03e1", "996\n"},  // stigma, archaic koppa, sampi
+    {"greek-isopsephy.txt", "\u03da\u03d8\u03e0", "996\n"},  // their capitals
+    {"greek-isopsephy.txt", "\u03dd\u03df\u0373", "996\n"},  // digamma, koppa, archaic sampi
+    {"greek-isopsephy.txt", "\u03dc\u03de\u0372", "996\n"},
+    {"greek-isopsephy.txt", "\u03bb\u03cc\u03b3\u03bf\u03c2", "373\n"},  // λόγος, tonos
+    {"greek-isopsephy.txt", "\u03bb\u1f79\u03b3\u03bf\u03c2", "373\n"},  // oxia
+    {"greek-isopsephy.txt", "\u03bb\u03bf\u0301\u03b3\u03bf\u03c2", "373\n"},  // acute apart
+    {"greek-isopsephy.txt", "\u1f00\u03c1\u03c7\u1fc7", "709\n"},  // ἀρχῇ: iota subscript adds nothing
+    {"greek-isopsephy.txt", "\u03b1\u0313\u03c1\u03c7\u03b7\u0342\u0345", "709\n"},
+    {"greek-ordinal.txt", "\u03bb\u1f79\u03b3\u03bf\u03c2", "62\n"},
+    {"greek-ordinal.txt", "\u1f38\u03b7\u03c3\u03bf\u1fe6\u03c2", "87\n"},
+    // Genesis 1:1 unpointed, pointed, and with the presentation forms bet and shin.
+    {"hebrew-standard.txt", "בראשית ברא אלהים את השמים ואת הארץ", "2701\n"},
+    {"hebrew-standard.txt", kGenesisPointed, "2701\n"},
+    {"hebrew-standard.txt", kGenesisForms, "2701\n"},
+    {"hebrew-gadol.txt", "בראשית ברא אלהים את השמים ואת הארץ", "4631\n"},
+    {"hebrew-gadol.txt", kGenesisPointed, "4631\n"},
+    {"hebrew-gadol.txt", kGenesisForms, "4631\n"},
+    {"hebrew-standard.txt", "\ufb2a\u05dc\u05d5\u05dd", "376\n"},  // שׁלום, shin with shin dot
+    {"hebrew-standard.txt", "\u05e9\u05c1\u05dc\u05d5\u05dd", "376\n"},
+    {"hebrew-standard.txt", "\ufb4f", "31\n"},                 // the ligature alef lamed
+    {"hebrew-gadol.txt", "\ufb3a\ufb43", "1300\n"},             // final kaf and pe with dagesh
+    {"english-ordinal.txt", "caf\u00e9", "15\n"},                 // café
+    {"english-ordinal.txt", "cafe\u0301", "15\n"},
+    {"english-ordinal.txt", "CAF\u00c9", "15\n"},
+    {"english-ordinal.txt", "\u00f1\u00e5", "15\n"},             // ñ as n, å as a
+    {"english-ordinal.txt", "\ufb01\u0133", "34\n"},             // the ligatures fi and ij
+    {"english-sumerian.txt", "caf\u00e9", "90\n"},
+    {"arabic-abjad.txt", "الله", "66\n"},
+    {"arabic-abjad.txt", "\ufdf2", "66\n"},  // the ligature of the word Allah
+    {"arabic-abjad.txt", "بسم الله الرحمن الرحيم", "786\n"},
+    // With vowel marks, shadda, alif wasla and the superscript alif, as the Quran writes it.
+    {"arabic-abjad.txt",
+     "\u0628\u0650\u0633\u0652\u0645\u0650 \u0671\u0644\u0644\u0651\u064e\u0647\u0650 "
+     "\u0671\u0644\u0631\u0651\u064e\u062d\u0652\u0645\u064e\u0670\u0646\u0650 "
+     "\u0671\u0644\u0631\u0651\u064e\u062d\u0650\u064a\u0645\u0650",
+     "786\n"},
+    {"arabic-abjad.txt", "\ufe91\ufeb4\ufee2", "102\n"},  // بسم in its joining forms
+    {"arabic-abjad.txt", "محمد", "92\n"},
+    {"arabic-abjad.txt", "علي", "110\n"},
+    {"arabic-abjad.txt", "\u0623\u0625\u0622\u0624\u0626", "19\n"},  // hamza and madda forms
+    {"arabic-abjad.txt", "\ufefb", "31\n"},                            // the ligature lam alif
+};
+
+TEST(CliExampleRules, ValuePublishedWordsAsWritten) {
+  for (const KnownWord& c : kPublishedWords) {
+    const std::string rules = std::string(TALLYMAKER_EXAMPLE_RULES) + "/" + c.table;
+    const CallResult r = Call({"value", "--rules", rules, c.word});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.value) << c.table << ": " << c.word;
+  }
+}
 
 TEST(CliExampleRules, ValueKnownWords) {
   for (const KnownWord& c : kKnownWords) {

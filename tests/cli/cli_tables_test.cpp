@@ -137,6 +137,7 @@ TEST_F(CliTables, TheBuiltProgramFindsTheShippedTables) {
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << testing::ReadFile("err.txt");
   EXPECT_EQ(testing::ReadFile("out.txt"),
+            "0\tarabic-abjad\n"
             "0\tenglish-ordinal\n"
             "0\tenglish-reduction\n"
             "0\tenglish-reverse-ordinal\n"
@@ -144,10 +145,15 @@ TEST_F(CliTables, TheBuiltProgramFindsTheShippedTables) {
             "0\tenglish-sumerian\n"
             "0\tgreek-isopsephy\n"
             "0\tgreek-ordinal\n"
+            "93\thebrew-albam\n"
             "112\thebrew-atbash\n"
+            "497\thebrew-avgad\n"
             "936\thebrew-gadol\n"
+            "1366\thebrew-kadmi\n"
             "16\thebrew-katan\n"
+            "27091216\thebrew-meshulash\n"
             "52\thebrew-ordinal\n"
+            "92536\thebrew-perati\n"
             "1\thebrew-standard\n");
 }
 

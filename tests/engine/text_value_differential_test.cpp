@@ -55,17 +55,21 @@ using testing::Capture;
 
 // Limits that send every table to one path, whatever its size. The compact path then
 // keeps as few full rows as it can, so that its search among a node's children is used.
+// The dense trie is walked either from every position (grams) or only where a byte does
+// not decide its match alone (mixed).
 constexpr MatcherLimits kCompactOnly{0, 0, 0};
-constexpr MatcherLimits kDenseOnly{SIZE_MAX, SIZE_MAX, 0};
+constexpr MatcherLimits kDenseOnly{SIZE_MAX, SIZE_MAX, 0, MatcherLimits::DenseWalk::kGrams};
+constexpr MatcherLimits kMixedOnly{SIZE_MAX, SIZE_MAX, 0, MatcherLimits::DenseWalk::kMixed};
 
 // The table as compiled by the budget, and compiled for each path regardless of it.
 struct EveryPath {
   explicit EveryPath(const RuleTable& table)
       : table(table),
         compact(ListRuleSource(table.RuleKeys(), table.RuleValues()), kCompactOnly),
-        dense(ListRuleSource(table.RuleKeys(), table.RuleValues()), kDenseOnly) {}
+        dense(ListRuleSource(table.RuleKeys(), table.RuleValues()), kDenseOnly),
+        mixed(ListRuleSource(table.RuleKeys(), table.RuleValues()), kMixedOnly) {}
   const RuleTable& table;
-  RuleMatcher compact, dense;
+  RuleMatcher compact, dense, mixed;
 
   // Every path against the literal walk; returns the literal outcome.
   testing::Outcome<int32_t> Expect(const std::string& text, const std::string& context) const {
@@ -75,6 +79,7 @@ struct EveryPath {
     EXPECT_EQ(Capture([&] { return TextValue(text, table); }), literal) << "chosen path, " << context;
     EXPECT_EQ(Capture([&] { return compact.Value(text); }), literal) << "compact path, " << context;
     EXPECT_EQ(Capture([&] { return dense.Value(text); }), literal) << "dense path, " << context;
+    EXPECT_EQ(Capture([&] { return mixed.Value(text); }), literal) << "mixed path, " << context;
     return literal;
   }
 };
@@ -226,6 +231,12 @@ TEST(TextValueDifferential, BudgetChoosesThePath) {
   std::vector<std::string> ordinary;
   for (int i = 0; i < 1000; ++i) ordinary.push_back(Pick(rng, "abcdefghijklmnopqrstuvwxyz", 1 + rng() % 8) + "=3");
   EXPECT_EQ(BuildRuleTable(RulesFile(ordinary)).Matcher().GetKind(), RuleMatcher::Kind::kDense);
+  // A script's letters with their accented forms: every longer key begins with a byte
+  // 128-255, so ASCII bytes are valued alone.
+  const RuleTable script =
+      BuildRuleTable(RulesFile({"a=1", "\xCE\xB1=1", "\xCE\xAC=1", "\xE1\xBC\x80=1", "-=-1"}));
+  EXPECT_EQ(script.Matcher().GetKind(), RuleMatcher::Kind::kMixed);
+  EXPECT_EQ(TextValue("A \xCE\xB1\xCE\xAC-\xE1\xBC\x80\xCE", script), 3);
   // The dense trie takes keys up to 64 bytes long.
   for (const auto& [length, kind] :
        {std::pair{64, RuleMatcher::Kind::kDense}, std::pair{65, RuleMatcher::Kind::kCompact}}) {

@@ -111,6 +111,17 @@ TEST(SplitDocumentWords, Examples) {
   EXPECT_EQ(SplitDocumentWords(Parts{"end", "start"}), (Items{"", "end", "start"}));
 }
 
+// Combining marks (accents, breathings, Hebrew points written apart) stay inside their
+// word: only ASCII bytes separate words.
+TEST(SplitWords, CombiningMarksStayInTheirWord) {
+  const std::string en = "\u0395\u0313\u03bd";                                 // Ἐν decomposed
+  const std::string archei = "\u03b1\u0313\u03c1\u03c7\u03b7\u0342\u0345";  // ἀρχῇ
+  const std::string bereshit = "\u05d1\u05b0\u05bc\u05e8\u05b5\u05d0\u05e9\u05c1";
+  const std::string line = en + " " + archei + " " + bereshit;
+  EXPECT_EQ(SplitLineWords(line), (Items{en, archei, bereshit}));
+  EXPECT_EQ(SplitDocumentWords({line}), (Items{"", en, archei, bereshit}));
+}
+
 TEST(SplitDocumentWords, NulEndsOnlyItsOwnLine) {
   std::string first("ab\0cd", 5);
   EXPECT_EQ(SplitDocumentWords({first, "ef"}), (Items{"", "ab", "ef"}));

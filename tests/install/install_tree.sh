@@ -25,7 +25,8 @@ root="$stage/root"
 sizes=(16 22 24 32 48 64 128 256)
 rules=(english-ordinal.txt english-reverse-ordinal.txt english-reduction.txt english-reverse-reduction.txt
   english-sumerian.txt hebrew-standard.txt hebrew-gadol.txt hebrew-katan.txt hebrew-ordinal.txt
-  hebrew-atbash.txt greek-isopsephy.txt greek-ordinal.txt README.md)
+  hebrew-atbash.txt greek-isopsephy.txt greek-ordinal.txt arabic-abjad.txt
+  hebrew-albam.txt hebrew-avgad.txt hebrew-kadmi.txt hebrew-perati.txt hebrew-meshulash.txt README.md)
 {
   echo usr/bin/tallymaker
   echo usr/bin/tallymaker-cli

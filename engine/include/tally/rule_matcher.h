@@ -52,11 +52,16 @@ struct MatcherLimits {
   std::size_t denseKeyLength = 64;
   // Full rows of transitions in the compact automaton, for its shallowest nodes.
   std::size_t compactRowBytes = std::size_t{16} << 20;
+  // How the dense trie is walked: chosen by its keys, or one way for tests and benchmarks.
+  enum class DenseWalk { kChosen, kGrams, kMixed };
+  DenseWalk denseWalk = DenseWalk::kChosen;
 };
 
 class RuleMatcher {
  public:
-  enum class Kind { kSingleBytes, kDense, kCompact };
+  // kMixed: the dense trie, with a flat table for the bytes that no longer key begins
+  // with, so that text between the trie's keys costs what a table of one-byte keys costs.
+  enum class Kind { kSingleBytes, kDense, kMixed, kCompact };
 
   RuleMatcher();
   // The first of equal keys wins; empty keys never match.
@@ -96,6 +101,8 @@ class RuleMatcher {
   void BuildGrams();
   int32_t ValueBySingleBytes(std::string_view text) const;
   int32_t ValueByGrams(std::string_view text) const;
+  bool BuildAlone();
+  int32_t ValueByMixed(std::string_view text) const;
   int32_t ValueByAutomaton(std::string_view text) const;
   [[noreturn]] void FailAt(int32_t failing) const;
 
@@ -118,8 +125,10 @@ class RuleMatcher {
   uint32_t gramBits_ = 0;
   std::vector<uint64_t> gram_;
   std::vector<uint32_t> gramNode_;
-  // Keys of one byte only: a flat table indexed by the raw byte.
+  // Keys of one byte only: a flat table indexed by the raw byte. For kMixed, the value of
+  // every byte that decides its match alone (alone_), the others walk the trie.
   int32_t singleValue_[256] = {};
+  bool alone_[256] = {};
   // Tables too large or too deep for the dense trie.
   ReverseKeyAutomaton automaton_;
 };
