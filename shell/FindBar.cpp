@@ -41,9 +41,10 @@ FindBar::FindBar(QPlainTextEdit* editor, FindContext context, QWidget* parent)
   findField_ = new QLineEdit(this);
   findField_->setObjectName(QStringLiteral("FindText"));
   findField_->setPlaceholderText(QStringLiteral("Text, or =value"));
-  matchCase_ = new QCheckBox(QStringLiteral("Match case"), this);
+  // Access keys that no menu of the window takes (the menus hold F, E, O, A, W and H).
+  matchCase_ = new QCheckBox(QStringLiteral("Match &case"), this);
   matchCase_->setObjectName(QStringLiteral("MatchCase"));
-  wholeWords_ = new QCheckBox(QStringLiteral("Whole words"), this);
+  wholeWords_ = new QCheckBox(QStringLiteral("Whole word&s"), this);
   wholeWords_->setObjectName(QStringLiteral("WholeWords"));
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("FindStatus"));
@@ -53,13 +54,15 @@ FindBar::FindBar(QPlainTextEdit* editor, FindContext context, QWidget* parent)
   replaceRow_ = new QWidget(this);
   replaceField_ = new QLineEdit(replaceRow_);
   replaceField_->setObjectName(QStringLiteral("ReplaceText"));
-  replaceButton_ = new QPushButton(QStringLiteral("Replace"), replaceRow_);
+  replaceButton_ = new QPushButton(QStringLiteral("&Replace"), replaceRow_);
   replaceButton_->setObjectName(QStringLiteral("Replace"));
-  replaceAllButton_ = new QPushButton(QStringLiteral("Replace all"), replaceRow_);
+  replaceAllButton_ = new QPushButton(QStringLiteral("Replace a&ll"), replaceRow_);
   replaceAllButton_->setObjectName(QStringLiteral("ReplaceAll"));
 
   auto* findRow = new QHBoxLayout;
-  findRow->addWidget(new QLabel(QStringLiteral("Find:"), this));
+  auto* findLabel = new QLabel(QStringLiteral("Fi&nd:"), this);
+  findLabel->setBuddy(findField_);
+  findRow->addWidget(findLabel);
   findRow->addWidget(findField_, 1);
   findRow->addWidget(matchCase_);
   findRow->addWidget(wholeWords_);
@@ -67,7 +70,9 @@ FindBar::FindBar(QPlainTextEdit* editor, FindContext context, QWidget* parent)
   findRow->addWidget(closeButton);
   auto* replaceLayout = new QHBoxLayout(replaceRow_);
   replaceLayout->setContentsMargins(0, 0, 0, 0);
-  replaceLayout->addWidget(new QLabel(QStringLiteral("Replace with:"), replaceRow_));
+  auto* replaceLabel = new QLabel(QStringLiteral("Replace wi&th:"), replaceRow_);
+  replaceLabel->setBuddy(replaceField_);
+  replaceLayout->addWidget(replaceLabel);
   replaceLayout->addWidget(replaceField_, 1);
   replaceLayout->addWidget(replaceButton_);
   replaceLayout->addWidget(replaceAllButton_);
@@ -80,6 +85,13 @@ FindBar::FindBar(QPlainTextEdit* editor, FindContext context, QWidget* parent)
   // Buttons that take the focus would take Enter from the fields.
   for (QPushButton* button : {closeButton, replaceButton_, replaceAllButton_})
     button->setAutoDefault(false);
+  // Tab goes from what to find to what to put in its place.
+  setTabOrder(findField_, replaceField_);
+  setTabOrder(replaceField_, replaceButton_);
+  setTabOrder(replaceButton_, replaceAllButton_);
+  setTabOrder(replaceAllButton_, matchCase_);
+  setTabOrder(matchCase_, wholeWords_);
+  setTabOrder(wholeWords_, closeButton);
 
   runner_ = new FindRunner(this);
   restart_ = new QTimer(this);
@@ -283,7 +295,10 @@ void FindBar::OnFound(quint64 ticket, const FindOutcome& outcome) {
 }
 
 void FindBar::DocumentChanged(int position, int removed, int added) {
-  if (replacing_ || (matches_.empty() && !searching_)) return;
+  // Any edit, undo or redo counts again, also where nothing was found before: the text
+  // may hold matches now.
+  if (replacing_ || !isVisible() || !HasQuery()) return;
+  notice_.clear();
   // The matches away from the change stay where the text moved them until the new
   // search is in; those it touched go.
   const int shift = added - removed;
@@ -368,6 +383,16 @@ void FindBar::ReplaceAll() {
   const std::vector<FoundRange> all = FindAll(input, never).matches;
   if (!all.empty()) {
     const QString replacement = Replacement();
+    // The caret stays by its text: moved by the replacements before it, at the end of
+    // the one it stood in.
+    const int caret = editor_->textCursor().position();
+    int newCaret = caret;
+    for (const FoundRange& m : all) {
+      if (m.start >= caret) break;
+      const int end = m.start + m.length;
+      newCaret += static_cast<int>(replacement.size()) - (std::min(end, caret) - m.start);
+      if (end > caret) break;
+    }
     replacing_ = true;
     QTextCursor cursor(editor_->document());
     cursor.beginEditBlock();
@@ -379,6 +404,9 @@ void FindBar::ReplaceAll() {
     }
     cursor.endEditBlock();
     replacing_ = false;
+    QTextCursor at = editor_->textCursor();
+    at.setPosition(std::clamp(newCaret, 0, editor_->document()->characterCount() - 1));
+    editor_->setTextCursor(at);
   }
   QueryChanged();
   notice_ = QStringLiteral("%1 replaced").arg(all.size());

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -382,6 +383,104 @@ class FindBarTest : public QObject {
     QTRY_COMPARE(w->FindBar1->StatusText(), QStringLiteral("2 replaced"));
     w->Editor->undo();
     QCOMPARE(w->Editor->toPlainText(), QStringLiteral("a dog, a Cat\na cat"));
+  }
+
+  // After Replace all, any edit, undo or redo counts again: F3 finds what the undo
+  // brought back, without touching the find field.
+  void afterReplaceAllEveryChangeIsCountedAgain() {
+    TEditForm* w = f->NewWith(QStringLiteral("cat dog cat dog cat"));
+    Select(w, 8, 8);  // the caret before the second "cat"
+    Press(Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClicks(FindField(w), QStringLiteral("cat"));
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    w->FindBar1->SetReplacement(QStringLiteral("cow"));
+    w->FindBar1->ReplaceAll();
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("cow dog cow dog cow"));
+    QTRY_COMPARE(w->FindBar1->StatusText(), QStringLiteral("3 replaced"));
+    // The caret stays by its text, not at the start.
+    QCOMPARE(w->Editor->textCursor().position(), 8);
+
+    w->Editor->undo();
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("cat dog cat dog cat"));
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    QCOMPARE(w->FindBar1->Matches().size(), std::size_t{3});
+    QVERIFY(!w->FindBar1->StatusText().contains(QStringLiteral("replaced")));
+    QCOMPARE(w->Editor->extraSelections().size(), 3);
+    Select(w, 8, 8);
+    FindField(w)->setFocus();
+    Press(Qt::Key_F3);
+    QTRY_COMPARE(Selected(w), QStringLiteral("cat"));
+    QCOMPARE(w->Editor->textCursor().selectionStart(), 8);
+
+    // Typing a match where there was none counts it too.
+    w->Editor->redo();
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    QVERIFY(w->FindBar1->Matches().empty());
+    QTextCursor end = w->Editor->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral(" cat"));
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    QCOMPARE(w->FindBar1->Matches().size(), std::size_t{1});
+  }
+
+  // The caret inside a replaced match ends after its replacement; one after the matches
+  // moves with the text.
+  void replaceAllKeepsTheCaretByItsText_data() {
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("after");
+    // "a cat cat b" with "cat" -> "tiger" (two longer by 2 each).
+    QTest::newRow("before every match") << 1 << 1;
+    QTest::newRow("inside the first") << 3 << 7;
+    QTest::newRow("between") << 6 << 8;
+    QTest::newRow("at the end") << 11 << 15;
+  }
+  void replaceAllKeepsTheCaretByItsText() {
+    QFETCH(int, caret);
+    QFETCH(int, after);
+    TEditForm* w = f->NewWith(QStringLiteral("a cat cat b"));
+    Press(Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClicks(FindField(w), QStringLiteral("cat"));
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    Select(w, caret, caret);
+    w->FindBar1->SetReplacement(QStringLiteral("tiger"));
+    w->FindBar1->ReplaceAll();
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("a tiger tiger b"));
+    QCOMPARE(w->Editor->textCursor().position(), after);
+  }
+
+  // The bar works from the keyboard: Tab from the find field to the replacement, and
+  // access keys that no menu takes.
+  void keyboardOnly() {
+    TEditForm* w = f->NewWith(QStringLiteral("cat Cat"));
+    Press(Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClicks(FindField(w), QStringLiteral("cat"));
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    Press(Qt::Key_Tab);
+    auto* replaceField = w->FindBar1->findChild<QLineEdit*>("ReplaceText");
+    QCOMPARE(QApplication::focusWidget(), replaceField);
+    QTest::keyClicks(replaceField, QStringLiteral("dog"));
+    // An access key clicks its button as a click of the mouse would, a moment later.
+    Press(Qt::Key_C, Qt::AltModifier);  // Match case
+    QTRY_VERIFY(w->FindBar1->findChild<QCheckBox*>("MatchCase")->isChecked());
+    QTRY_VERIFY(!w->FindBar1->Searching());
+    QCOMPARE(w->FindBar1->Matches().size(), std::size_t{1});
+    Press(Qt::Key_L, Qt::AltModifier);  // Replace all
+    QTRY_COMPARE(w->Editor->toPlainText(), QStringLiteral("dog Cat"));
+    Press(Qt::Key_N, Qt::AltModifier);  // the find field
+    QCOMPARE(QApplication::focusWidget(), FindField(w));
+    // Every access key of the bar is free in the window's menu bar.
+    QSet<QChar> menuKeys;
+    for (QAction* menu : f->frame->menuBar()->actions()) {
+      const int amp = menu->text().indexOf(QLatin1Char('&'));
+      if (amp >= 0) menuKeys.insert(menu->text().at(amp + 1).toLower());
+    }
+    QCOMPARE(menuKeys.size(), 6);
+    for (const char* name : {"MatchCase", "WholeWords", "Replace", "ReplaceAll"}) {
+      const QString text = w->FindBar1->findChild<QAbstractButton*>(name)->text();
+      const int amp = text.indexOf(QLatin1Char('&'));
+      QVERIFY2(amp >= 0, name);
+      QVERIFY2(!menuKeys.contains(text.at(amp + 1).toLower()), name);
+    }
   }
 
   // A Windows-1252 document takes only what its file can hold, as from the keyboard.
