@@ -10,4 +10,8 @@ QString FileNamePart(const QString& path) {
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+QString DecodedPath(const std::string& local) {
+  return QFile::decodeName(QByteArray::fromStdString(local));
+}
+
 }  // namespace tally::platform
