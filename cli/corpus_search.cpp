@@ -15,6 +15,7 @@
 #include <ostream>
 #include <thread>
 
+#include "shown_names.h"
 #include "streams.h"
 #include "worker_threads.h"
 #include "tally/collation.h"
@@ -271,7 +272,8 @@ class FileSearcher {
     for (const NamedTable& table : search_.tables) {
       for (std::size_t t = 0; t < search_.targets.size(); ++t) {
         if (search_.headers)
-          results.Add("==> " + label + " (" + table.name + ", " + targetTexts_[t] + ") <==");
+          results.Add("==> " + label + " (" + ShownName(table.name) + ", " + targetTexts_[t] +
+                      ") <==");
         SearchReport(lines, search_.columnStart, search_.html, fileName, table.table,
                      search_.targets[t], collation, results, nullptr, search_.limits);
       }

@@ -23,6 +23,8 @@ Commands:
       name (its file name without the extension), in the order given, the
       --rules files first. A table that cannot be read or valued is said on
       standard error, the others still print, and the exit status is 1.
+      A table name holding a control character is shown with C escapes
+      (\\, \t, \n, \r, \xNN), here and in search's header lines.
 
   calculate [--rules FILE] [--html] [--ignore-columns N] [-o OUT] [FILE]
       Prints the calculation report of FILE (standard input without FILE):

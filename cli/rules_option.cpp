@@ -11,7 +11,9 @@ namespace tally::cli {
 std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rulesPath,
                                          std::ostream& err) {
   if (rulesPath) return LoadRuleTable(*rulesPath);
-  if (!IsRegularFile(kRulesFileName)) {
+  // Only when nothing stands there: a FIFO or folder of that name is a file that cannot
+  // be opened, not a missing one.
+  if (FixedNameMissing(kRulesFileName)) {
     err << kRulesMissingMessage << '\n';
     WriteDefaultRules(kRulesFileName);
     return std::nullopt;

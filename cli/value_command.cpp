@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "options.h"
 #include "rules_option.h"
+#include "shown_names.h"
 #include "streams.h"
 #include "tally/error.h"
 #include "tally/integer_text.h"
@@ -37,7 +38,7 @@ int ValueUnderTables(const std::vector<LoadedTable>& tables, const std::string& 
     try {
       if (!loaded.Ok()) throw Error(loaded.error);
       const std::int32_t value = TextValue(text, *loaded.table);
-      io.out << DecimalText(value) << '\t' << loaded.file.name << '\n';
+      io.out << DecimalText(value) << '\t' << ShownName(loaded.file.name) << '\n';
     } catch (const Error& e) {
       SayLine(io.err, FailedTableMessage(loaded.file.name, e.what()));
       status = 1;

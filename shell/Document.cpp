@@ -3,8 +3,6 @@
 #include <QPlainTextDocumentLayout>
 
 #include "platform/DocumentCodec.h"
-#include "platform/PathNames.h"
-#include "tally/file_io.h"
 
 namespace tally::shell {
 
@@ -39,8 +37,16 @@ std::string Document::FileBytes() const {
   return platform::EncodeDocument(text_->toRawText(), encoding_, lineBreaks_);
 }
 
-void Document::Write(const QString& path) const {
-  WriteFileBytes(platform::LocalPath(path), FileBytes());
+void Document::Name(const QString& name, DocumentFile::Naming naming) {
+  FileName = name;
+  file_ = DocumentFile(name, naming);
 }
+
+DocumentFile Document::File() const {
+  if (file_.Name() == FileName) return file_;
+  return DocumentFile(FileName, DocumentFile::Naming::AsGiven);
+}
+
+void Document::Write() const { File().Write(FileBytes()); }
 
 }  // namespace tally::shell

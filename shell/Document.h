@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentFile.h"
 #include "DocumentValues.h"
 #include "tally/encoding.h"
 #include "tally/text_lines.h"
@@ -25,6 +26,11 @@ class Document : public QObject {
 
   // The document's file: a path as given, or "Untitled" while it has none.
   QString FileName;
+  // Gives the document a name and fixes the file it stands for (DocumentFile).
+  void Name(const QString& name, DocumentFile::Naming naming = DocumentFile::Naming::AsGiven);
+  // The file that FileName stands for: the one fixed when the name was given, or, for a
+  // name set otherwise, that name as it stands now.
+  DocumentFile File() const;
 
   TextEncoding Encoding() const { return encoding_; }
   void SetEncoding(TextEncoding encoding);
@@ -40,8 +46,8 @@ class Document : public QObject {
   std::string Bytes() const;
   // The document as its file holds it: the same with the file's line breaks.
   std::string FileBytes() const;
-  // Writes FileBytes() to the file, replacing it whole. Fails with "Cannot create file %s".
-  void Write(const QString& path) const;
+  // Writes FileBytes() to File(), replacing it whole. Fails with "Cannot create file %s".
+  void Write() const;
 
   DocumentValues& Values() { return values_; }
 
@@ -50,6 +56,7 @@ class Document : public QObject {
 
  private:
   QTextDocument* text_;
+  DocumentFile file_;
   TextEncoding encoding_ = TextEncoding::Utf8;
   LineBreakStyle lineBreaks_ = LineBreakStyle::CrLf;
   DocumentValues values_;

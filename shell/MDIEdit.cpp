@@ -305,9 +305,10 @@ TEditForm* TEditForm::OpenNew(platform::WindowOwner* owner, const QString& name)
   return window;
 }
 
-void TEditForm::ShowFile(const QString& name, std::string_view bytes) {
+void TEditForm::ShowFile(const QString& name, std::string_view bytes,
+                         DocumentFile::Naming naming) {
   LoadDocumentBytes(bytes);
-  FileName = name;
+  document_->Name(name, naming);
   SetCaption(platform::FileNamePart(name));
   Editor->moveCursor(QTextCursor::Start);
   Editor->SetModified(false);
@@ -339,17 +340,15 @@ void TEditForm::Save1Click(QObject* Sender) {
     Saveas1Click(Sender);
     return;
   }
-  WriteDocument(FileName);
+  document_->Write();
   Editor->SetModified(false);
-  Host()->RecentFileList().Add(FileName);
+  Host()->RecentFileList().Add(platform::DecodedPath(document_->File().Path()));
 }
-
-void TEditForm::WriteDocument(const QString& name) const { document_->Write(name); }
 
 void TEditForm::Saveas1Click(QObject* Sender) {
   SaveFileDialog.FileName = FileName;
   if (!SaveFileDialog.Execute()) return;
-  FileName = SaveFileDialog.FileName;
+  document_->Name(SaveFileDialog.FileName);
   SetCaption(platform::FileNamePart(FileName));
   Save1Click(Sender);
 }
@@ -450,7 +449,7 @@ void TEditForm::Calculator1Click(QObject*) {
 }
 
 void TEditForm::Rules1Click(QObject*) {
-  if (!RulesFileExists()) {
+  if (RulesFileMissing()) {
     CreateDefaultRules();
     return;
   }
@@ -467,7 +466,8 @@ void TEditForm::CreateDefaultRules() {
 void TEditForm::OpenRulesWindow() {
   const QString name = QString::fromLatin1(kRulesFileName);
   const std::string bytes = ReadFixedNameFile(name.toStdString());
-  (new TEditForm(this))->ShowFile(name, bytes);
+  // A fixed name: saved where it was read, and never through another user's link.
+  (new TEditForm(this))->ShowFile(name, bytes, DocumentFile::Naming::Fixed);
 }
 
 std::optional<RuleTable> TEditForm::CheckedRules() {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DocumentFile.h"
 #include "FindCommands.h"
 #include "ReportCommands.h"
 #include "platform/CloseAction.h"
@@ -113,8 +114,10 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   // is made: a file that cannot be read leaves no window behind that could save over it.
   // Fails as OpenFile fails.
   static TEditForm* OpenNew(platform::WindowOwner* owner, const QString& name);
-  // The same with the file's bytes already read: the window takes them and the name.
-  void ShowFile(const QString& name, std::string_view bytes);
+  // The same with the file's bytes already read: the window takes them and the name,
+  // which fixes the file it saves to (DocumentFile).
+  void ShowFile(const QString& name, std::string_view bytes,
+                DocumentFile::Naming naming = DocumentFile::Naming::AsGiven);
 
   // Puts a document file's bytes into the Editor, replacing the whole text; the window
   // takes the file's encoding and line breaks. FileName, the caption and the caret stay
@@ -125,9 +128,6 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   std::string DocumentBytes() const override;
   // The document as its file holds it: the same with the file's line breaks.
   std::string FileBytes() const;
-  // Writes FileBytes() to the named file, replacing it whole. Fails with
-  // "Cannot create file %s".
-  void WriteDocument(const QString& name) const;
   TextEncoding Encoding() const override;
 
   // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "tally/error.h"
-#include "tally/file_io.h"
 #include "tally/fixed_names.h"
 
 namespace tally::shell {
@@ -28,12 +27,12 @@ std::string CurrentFolder() {
 
 }  // namespace
 
-bool RulesFileExists() { return IsRegularFile(kRulesFileName); }
+bool RulesFileMissing() { return FixedNameMissing(kRulesFileName); }
 
 std::optional<RuleTable> PrimaryRuleTable() {
   // One cache for every window: they all read the same file.
   static RuleCache cache;
-  if (!RulesFileExists()) return std::nullopt;
+  if (RulesFileMissing()) return std::nullopt;
   return cache.Use(ReadFixedNameFile(kRulesFileName));
 }
 
@@ -42,7 +41,7 @@ std::optional<RuleTable> SelectionRuleTable(const SelectionRulesCalls& calls) {
   if (shownFailure && shownFailure->folder == folder) {
     // Tried again without a word: only a different outcome is news.
     try {
-      if (!RulesFileExists()) {
+      if (RulesFileMissing()) {
         WriteDefaultRules(kRulesFileName);
         shownFailure.reset();
         calls.madeLate();

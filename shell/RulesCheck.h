@@ -8,8 +8,10 @@
 
 namespace tally::shell {
 
-// True when "rules.txt" in the current directory is a file (a folder of that name is not).
-bool RulesFileExists();
+// True when nothing stands under "rules.txt" in the current directory (FixedNameMissing),
+// so the default rules may be made; a folder or FIFO of that name is no missing file but
+// one that cannot be opened.
+bool RulesFileMissing();
 
 // The rule table of "rules.txt", read afresh at every call (by its fixed name, never
 // waiting on it) and compiled only when its bytes changed; nothing when the file is

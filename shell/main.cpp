@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/ProgramIcon.h"
 #include "platform/QtDialogs.h"
+#include "tally/file_io.h"
 #include "tally/version.h"
 
 namespace {
@@ -40,6 +41,8 @@ int main(int argc, char* argv[]) {
   // A save into a FIFO whose reader goes away must fail as a write, not end the program
   // with every other window's unsaved work.
   std::signal(SIGPIPE, SIG_IGN);
+  // A report interrupted by a signal leaves the old file whole and no temporary beside it.
+  tally::RemoveTemporaryFilesOnSignals();
   QApplication qt(argc, argv);
   // Qt has taken its own options (-platform, -display...) out of argv by now.
   const CommandLine command = tally::shell::ParseCommandLine(Arguments(argc, argv), FileExists);

@@ -14,25 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "open_file.h"
 #include "tally/error.h"
 
 namespace tally {
 
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using detail::Fd;
 
 // The memory limit of the process's control group (a container's), when there is one.
 std::size_t GroupMemoryLimit() {
@@ -140,13 +129,13 @@ std::string ReadAllBytes(const std::function<std::size_t(char*, std::size_t)>& r
 
 namespace {
 
-std::string ReadOpenFile(const Fd& fd, const struct stat& st, const std::string& path,
+std::string ReadOpenFile(int fd, const struct stat& st, const std::string& path,
                          std::size_t limit) {
   const std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
   return ReadAllBytes(
       [&](char* buffer, std::size_t room) {
         for (;;) {
-          const ssize_t n = ::read(fd.get(), buffer, room);
+          const ssize_t n = ::read(fd, buffer, room);
           if (n >= 0) return static_cast<std::size_t>(n);
           if (errno != EINTR) Fail(kCannotOpenFile, path);
         }
@@ -156,12 +145,31 @@ std::string ReadOpenFile(const Fd& fd, const struct stat& st, const std::string&
 
 }  // namespace
 
+namespace detail {
+
+Fd::~Fd() { Reset(-1); }
+
+void Fd::Reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+std::string ReadOpenRegularFile(int fd, const std::string& name, std::size_t limit) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Fail(kCannotOpenFile, name);
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(kCannotOpenFile, name);
+  return ReadOpenFile(fd, st, name, limit);
+}
+
+}  // namespace detail
+
 std::string ReadFileBytes(const std::string& path, std::size_t limit) {
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) Fail(kCannotOpenFile, path);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) Fail(kCannotOpenFile, path);
-  return ReadOpenFile(fd, st, path, limit);
+  return ReadOpenFile(fd.get(), st, path, limit);
 }
 
 std::string ReadFileBytes(const std::string& path) { return ReadFileBytes(path, ReadLimit()); }
@@ -170,12 +178,7 @@ std::string ReadRegularFileBytes(const std::string& path, std::size_t limit) {
   // Without O_NONBLOCK, opening a FIFO waits for a writer, and some devices wait too.
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) Fail(kCannotOpenFile, path);
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) Fail(kCannotOpenFile, path);
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    Fail(kCannotOpenFile, path);
-  return ReadOpenFile(fd, st, path, limit);
+  return detail::ReadOpenRegularFile(fd.get(), path, limit);
 }
 
 std::string ReadRegularFileBytes(const std::string& path) {

@@ -70,7 +70,7 @@ void UnregisterTemporary(int slot) {
   temporaryUsed[slot] = 0;
 }
 
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXFSZ};
 
 // Holds back the signals that remove temporary files: one that came between a file's
 // creation and its registration would leave the file behind.
@@ -209,7 +209,7 @@ FileWriter::FileWriter(const std::string& path, FifoOpen fifo, Naming naming) : 
       target_ = target.path;
       readBack_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
       if (readBack_ < 0) Abandon();
-      if (target.exists) {
+      if (target.exists && !target.othersFile) {
         finalOwner_ = target.st.st_uid;
         finalGroup_ = target.st.st_gid;
         finalMode_ = target.st.st_mode & 07777;

@@ -63,11 +63,27 @@ WriteTarget DescriptorTarget(int fd) {
   return t;
 }
 
-WriteTarget FileTarget(const std::string& path, const struct stat& st) {
+// Whether the user may put a file of their own in place of another user's file: a folder
+// with the sticky bit lets only the file's or the folder's owner (or a privileged user)
+// rename over it.
+bool MayReplaceOthersFile(const std::string& path) {
+  struct stat folder;
+  if (::stat(FolderOf(path).c_str(), &folder) != 0) return false;
+  return (folder.st_mode & S_ISVTX) == 0 || folder.st_uid == RunningUser() || ::geteuid() == 0;
+}
+
+WriteTarget FileTarget(const std::string& path, const struct stat& st, bool fixedName) {
   WriteTarget t;
   t.path = path;
   if (S_ISREG(st.st_mode)) {
-    if (!Writable(path, st) || !FolderWritable(path)) return Unwritable();
+    t.othersFile = fixedName && st.st_uid != RunningUser();
+    // A file without any write permission bit is read-only for everyone, its owner's
+    // mark; otherwise another user's file under a fixed name is not written but
+    // replaced, which the folder decides.
+    const bool replaceable = t.othersFile
+                                 ? (st.st_mode & 0222) != 0 && MayReplaceOthersFile(path)
+                                 : Writable(path, st);
+    if (!replaceable || !FolderWritable(path)) return Unwritable();
     t.kind = WriteTarget::Kind::Replace;
     t.exists = true;
     t.st = st;
@@ -88,9 +104,11 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::optional<std::string> LinkTarget(const std::string& link) {
+namespace {
+
+std::optional<std::string> LinkTargetRead(int dirfd, const char* name, const std::string& link) {
   char buf[PATH_MAX];
-  const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf);
+  const ssize_t n = ::readlinkat(dirfd, name, buf, sizeof buf);
   if (n <= 0 || n == static_cast<ssize_t>(sizeof buf)) return std::nullopt;
   std::string target(buf, static_cast<std::size_t>(n));
   if (target[0] != '/') {
@@ -98,6 +116,16 @@ std::optional<std::string> LinkTarget(const std::string& link) {
     if (slash != std::string::npos) target = link.substr(0, slash + 1) + target;
   }
   return target;
+}
+
+}  // namespace
+
+std::optional<std::string> LinkTarget(const std::string& link) {
+  return LinkTargetRead(AT_FDCWD, link.c_str(), link);
+}
+
+std::optional<std::string> LinkTargetOf(int fd, const std::string& link) {
+  return LinkTargetRead(fd, "", link);
 }
 
 WriteTarget ResolveWriteTarget(const std::string& path, bool fixedName) {
@@ -116,7 +144,7 @@ WriteTarget ResolveWriteTarget(const std::string& path, bool fixedName) {
       return t;
     }
     if (fixedName && !MayUseFixedNameEntry(st)) return Unwritable();
-    if (!S_ISLNK(st.st_mode)) return FileTarget(current, st);
+    if (!S_ISLNK(st.st_mode)) return FileTarget(current, st, fixedName);
     std::optional<std::string> target = LinkTarget(current);
     if (!target) return Unwritable();
     current = std::move(*target);

@@ -21,15 +21,22 @@ struct WriteTarget {
   int descriptor = -1;  // Descriptor
   bool exists = false;  // Replace: whether the file is there
   struct stat st {};    // Replace, when it exists
+  // Replace: a fixed name's file of another user, which gives the replacement neither its
+  // owner nor its mode: the user's data must not become another's to read.
+  bool othersFile = false;
 };
 
 // fixedName: the path is one of the program's fixed names, so every link on the way and
-// anything written in place must belong to the running user (MayUseFixedNameEntry).
+// anything written in place must belong to the running user (MayUseFixedNameEntry); a
+// regular file of another user's is replaced by a file of the user's own where the folder
+// lets the user replace it, whatever the file's own permissions.
 WriteTarget ResolveWriteTarget(const std::string& path, bool fixedName = false);
 
 // Where the link leads, a relative target taken from the link's own folder; nothing when
 // it cannot be read.
 std::optional<std::string> LinkTarget(const std::string& link);
+// The same for a link held open as itself (O_PATH | O_NOFOLLOW) whose path was link.
+std::optional<std::string> LinkTargetOf(int fd, const std::string& link);
 
 // The number of links a path may pass through before it counts as a loop.
 inline constexpr int kMaxLinkHops = 40;

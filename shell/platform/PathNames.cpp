@@ -18,4 +18,8 @@ bool SameFile(const QString& a, const QString& b) {
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+QString DecodedPath(const std::string& local) {
+  return QFile::decodeName(QByteArray::fromStdString(local));
+}
+
 }  // namespace tally::platform

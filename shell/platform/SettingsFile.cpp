@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/FileFilter.h"
+#include "platform/PathNames.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/fixed_names.h"
 #include "tally/text_lines.h"
 
 namespace tally::platform {
@@ -194,7 +196,7 @@ QString ReadProfileString(const QString& path, const QString& section, const QSt
                           const QString& fallback) {
   std::string text;
   try {
-    text = ReadRegularFileBytes(QFile::encodeName(path).toStdString());
+    text = ReadFixedNameFile(LocalPath(path));
   } catch (const Error&) {
     return fallback;
   }
@@ -204,18 +206,18 @@ QString ReadProfileString(const QString& path, const QString& section, const QSt
 void WriteProfileString(const QString& path, const QString& section, const QString& key,
                         const QString& value) {
   if (!MakeFolders(QFileInfo(path).absolutePath())) Fail(kUnableToWrite, path.toStdString());
-  const std::string name = QFile::encodeName(path).toStdString();
+  const std::string name = LocalPath(path);
   std::string text;
-  if (QFile::exists(path)) {
+  if (!FixedNameMissing(name)) {
     try {
-      text = ReadRegularFileBytes(name);
+      text = ReadFixedNameFile(name);
     } catch (const Error&) {
       // Replacing a file that cannot be read would lose what it holds.
       Fail(kUnableToWrite, path.toStdString());
     }
   }
   try {
-    WriteFileBytes(name, WithProfileValue(text, Bytes(section), Bytes(key), Bytes(value)));
+    WriteFixedNameFile(name, WithProfileValue(text, Bytes(section), Bytes(key), Bytes(value)));
   } catch (const Error&) {
     Fail(kUnableToWrite, path.toStdString());
   }

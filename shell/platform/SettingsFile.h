@@ -21,6 +21,9 @@ QString UserSettingsFolder();
 // Where the settings file is read and written. A copy run from a folder it may write to
 // (its build or unpacked folder) keeps it beside the executable (SettingsFilePath); an
 // installed copy (/usr/bin) keeps the same file name in UserSettingsFolder().
+// Beside the executable the folder may be shared, so the settings file is a fixed name
+// wherever it is (tally/fixed_names.h): another user's link or FIFO there is neither
+// read nor written through.
 QString SettingsFileFor(const QString& executablePath);
 
 // Section and key names compare ignoring letter case; spaces around keys and values do

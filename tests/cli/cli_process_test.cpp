@@ -125,7 +125,6 @@ TEST_F(CliProcess, APlantedRulesFileIsNotFollowed) {
   if (::geteuid() != 0) GTEST_SKIP() << "planting another user's entries takes root";
   fs::create_directory("victim");
   testing::WriteFile("victim/file.txt", "a=7\n");
-  const std::string missing = "Rules file missing - rules.txt required: Dummy being created.\n";
   const struct {
     const char* name;
     const char* plant;  // shell commands in the folder, "rules.txt" removed before
@@ -135,10 +134,11 @@ TEST_F(CliProcess, APlantedRulesFileIsNotFollowed) {
       {"another user's link", "ln -s victim/file.txt rules.txt && chown -h 65534 rules.txt", 1,
        "Cannot open file rules.txt\n"},
       {"another user's dangling link", "ln -s victim/new.txt rules.txt && chown -h 65534 rules.txt",
-       1, missing + "Cannot create file rules.txt\n"},
+       1, "Cannot open file rules.txt\n"},
       {"another user's FIFO with a reader",
        "mkfifo rules.txt && chown 65534 rules.txt && { sleep 3 <> rules.txt & }", 1,
-       missing + "Cannot create file rules.txt\n"},
+       "Cannot open file rules.txt\n"},
+      {"another user's file", "echo a=9 > rules.txt && chown 65534 rules.txt", 0, ""},
       {"own link", "ln -s victim/file.txt rules.txt", 0, ""},
   };
   for (const auto& c : cases) {
@@ -147,7 +147,8 @@ TEST_F(CliProcess, APlantedRulesFileIsNotFollowed) {
     const Outcome r = Run(std::string(c.plant) + " && timeout 10 \"$CLI\" value a > value.txt");
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
-    if (c.status == 0) EXPECT_EQ(testing::ReadFile("value.txt"), "7\n");
+    if (c.status == 0)
+      EXPECT_EQ(testing::ReadFile("value.txt"), std::string(c.name) == "own link" ? "7\n" : "9\n");
     EXPECT_EQ(testing::ReadFile("victim/file.txt"), "a=7\n");
     EXPECT_FALSE(fs::exists("victim/new.txt"));
   }
@@ -167,18 +168,19 @@ TEST_F(CliProcess, ASignalLeavesNoTemporaryFile) {
       n += entry.path().filename().string().starts_with(".tallymaker-");
     return n;
   };
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXFSZ}) {
     SCOPED_TRACE(signal);
     testing::WriteFile("out.txt", "old");
-    // The file size limit keeps a run that the signal missed from filling the disk.
-    const std::string script =
-        "ulimit -f 400000; exec '" TALLYMAKER_CLI "' search 3000 ones.txt -o out.txt 2>err.log";
+    // The file size limit keeps a run that the signal missed from filling the disk; a
+    // signal that dumps core leaves no core file.
+    const std::string script = "ulimit -f 400000; ulimit -c 0; exec '" TALLYMAKER_CLI
+                               "' search 3000 ones.txt -o out.txt 2>err.log";
     const char* argv[] = {"/bin/bash", "-c", script.c_str(), nullptr};
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, s);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGXFSZ}) sigaddset(&defaults, s);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;

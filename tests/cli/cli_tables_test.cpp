@@ -100,6 +100,24 @@ TEST_F(CliTables, TablesOptionValuesUnderTheUsersTablesSortedByName) {
   EXPECT_EQ(one.out, "6\n");
 }
 
+// A table's name is a file's name, which may hold a line break or a TAB: shown with C
+// escapes, it cannot forge a line or a field of its own. Other names stay as they are.
+TEST_F(CliTables, NamesWithControlCharactersAreShownEscaped) {
+  WriteFile(userTables_ / "inj\n999\tfake.txt", "a=1\n");
+  WriteFile(userTables_ / "bell\a\x7f\\.txt", "a=2\n");
+  WriteFile(userTables_ / "back\\slash.txt", "a=3\n");
+  const CallResult r = Call({"value", "--tables", "a"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "3\tback\\slash\n2\tbell\\x07\\x7f\\\\\n1\tinj\\n999\\tfake\n");
+
+  WriteFile("doc.txt", "a b\n");
+  const CallResult search = Call({"search", "1", "--tables", "doc.txt"});
+  EXPECT_EQ(search.status, 0) << search.err;
+  EXPECT_NE(search.out.find("==> doc.txt (inj\\n999\\tfake, 1) <==\r\n"), std::string::npos)
+      << search.out;
+  EXPECT_EQ(search.out.find("inj\n"), std::string::npos);
+}
+
 TEST_F(CliTables, TablesOptionWithoutAnyTableFails) {
   const CallResult r = Call({"value", "--tables", "abc"});
   EXPECT_EQ(r.status, 1);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -63,14 +64,35 @@ TEST(CliValue, MissingRulesFileWritesTheDefaultAndGivesNoValue) {
   EXPECT_EQ(Call({"value", "abc"}).out, "6\n");
 }
 
-TEST(CliValue, ADirectoryNamedRulesTxtIsNoRulesFile) {
+// Only nothing under "rules.txt" is a missing rules file: whatever else stands there is a
+// file that cannot be opened, and nothing is written.
+TEST(CliValue, WhatStandsUnderRulesTxtIsNoMissingFile) {
+  namespace fs = std::filesystem;
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"folder", [] { fs::create_directory("rules.txt"); }},
+      {"FIFO", [] { ::mkfifo("rules.txt", 0644); }},
+      {"link to itself", [] { fs::create_symlink("rules.txt", "rules.txt"); }},
+      {"link to a device", [] { fs::create_symlink("/dev/zero", "rules.txt"); }},
+  };
+  for (const auto& [name, plant] : cases) {
+    SCOPED_TRACE(name);
+    TempCurrentDir dir;
+    plant();
+    Result r = Call({"value", "abc"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Cannot open file rules.txt\n");
+    EXPECT_EQ(testing::EntryCount(), 1);
+  }
+  // The user's own link to a file not made yet: the file is missing, and made there.
   TempCurrentDir dir;
-  std::filesystem::create_directory("rules.txt");
+  fs::create_directory("tables");
+  fs::create_symlink("tables/mine.txt", "rules.txt");
   Result r = Call({"value", "abc"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "Rules file missing - rules.txt required: Dummy being created.\n"
-            "Cannot create file rules.txt\n");
+  EXPECT_EQ(r.err, "Rules file missing - rules.txt required: Dummy being created.\n");
+  EXPECT_EQ(testing::ReadFile("tables/mine.txt"), DefaultRulesText());
+  EXPECT_TRUE(fs::is_symlink("rules.txt"));
 }
 
 // Whatever escapes a command is said in one line with exit status 1.

@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -503,47 +505,53 @@ TEST(FileIo, FixedNamesFollowOnlyTheUsersOwnEntries) {
     const char* name;
     std::function<void(testing::OtherUser&)> plant;  // makes "fixed.txt"
     bool allowed;
+    bool missing;      // nothing stands there: a file may be made
     const char* read;  // what reading gives, or nullptr when it fails
   };
   FdGuard reader;
   const Case cases[] = {
-      {"missing", [](auto&) {}, true, nullptr},
+      {"missing", [](auto&) {}, true, true, nullptr},
       {"regular file of another user",
        [](auto& other) {
          testing::WriteFile("fixed.txt", "theirs");
          other.Give("fixed.txt");
        },
-       true, "theirs"},
+       true, false, "theirs"},
       {"own link", [](auto&) { fs::create_symlink("victim/file.txt", "fixed.txt"); }, true,
-       "victim's"},
+       false, "victim's"},
+      {"own dangling link", [](auto&) { fs::create_symlink("victim/none.txt", "fixed.txt"); },
+       true, true, nullptr},
+      {"own link to itself", [](auto&) { fs::create_symlink("fixed.txt", "fixed.txt"); }, false,
+       false, nullptr},
       {"another user's link",
        [](auto& other) {
          fs::create_symlink("victim/file.txt", "fixed.txt");
          other.Give("fixed.txt");
        },
-       false, nullptr},
+       false, false, nullptr},
       {"another user's dangling link",
        [](auto& other) {
          fs::create_symlink("victim/new.txt", "fixed.txt");
          other.Give("fixed.txt");
        },
-       false, nullptr},
+       false, false, nullptr},
       {"own link through another user's link",
        [](auto& other) {
          fs::create_symlink("victim/file.txt", "theirs");
          other.Give("theirs");
          fs::create_symlink("theirs", "fixed.txt");
        },
-       false, nullptr},
+       false, false, nullptr},
       {"another user's FIFO with a reader",
        [&](auto& other) {
          ::mkfifo("fixed.txt", 0666);
          reader.Reset(::open("fixed.txt", O_RDONLY | O_NONBLOCK));
          other.Give("fixed.txt");
        },
-       false, nullptr},
-      {"own FIFO without a reader", [](auto&) { ::mkfifo("fixed.txt", 0666); }, true, nullptr},
-      {"folder", [](auto&) { fs::create_directory("fixed.txt"); }, true, nullptr},
+       false, false, nullptr},
+      {"own FIFO without a reader", [](auto&) { ::mkfifo("fixed.txt", 0666); }, true, false,
+       nullptr},
+      {"folder", [](auto&) { fs::create_directory("fixed.txt"); }, true, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -553,6 +561,7 @@ TEST(FileIo, FixedNamesFollowOnlyTheUsersOwnEntries) {
     testing::OtherUser other;
     c.plant(other);
     EXPECT_EQ(MayUseFixedName("fixed.txt"), c.allowed);
+    EXPECT_EQ(FixedNameMissing("fixed.txt"), c.missing);
     const std::string readFailure =
         FailureOf([&] { EXPECT_EQ(ReadFixedNameFile("fixed.txt"), c.read ? c.read : ""); });
     EXPECT_EQ(readFailure, c.read ? "" : "Cannot open file fixed.txt");
@@ -575,6 +584,146 @@ TEST(FileIo, FixedNamesFollowOnlyTheUsersOwnEntries) {
   WriteFixedNameFile("rules.txt", "a=2\r\n");
   EXPECT_EQ(testing::ReadFile("tables/mine.txt"), "a=2\r\n");
   EXPECT_TRUE(fs::is_symlink("rules.txt"));
+}
+
+// Under a fixed name another user's file is replaced by a file of the user's own, in the
+// mode the umask leaves, so that what the user writes never becomes another's to read;
+// the user's own file keeps its mode, and a name the user gave keeps its owner.
+TEST(FileIo, AFixedNameReplacesAnotherUsersFileByTheUsersOwn) {
+  UmaskGuard mask(077);
+  for (const bool others : {true, false}) {
+    SCOPED_TRACE(others ? "another user's file" : "own file");
+    TempCurrentDir dir;
+    testing::WriteFile("fixed.txt", "theirs");
+    ::chmod("fixed.txt", 0644);
+    testing::OtherUser other;
+    if (others) ASSERT_TRUE(other.Give("fixed.txt"));
+    WriteFixedNameFile("fixed.txt", "report");
+    struct stat st;
+    ASSERT_EQ(::lstat("fixed.txt", &st), 0);
+    EXPECT_EQ(testing::ReadFile("fixed.txt"), "report");
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    EXPECT_EQ(st.st_mode & 07777, others ? 0600u : 0644u);
+    EXPECT_EQ(EntriesBelow("."), 1);
+  }
+  if (::geteuid() != 0) return;  // only root can plant a file that is really another's
+  TempCurrentDir dir;
+  testing::WriteFile("given.txt", "theirs");
+  ::chmod("given.txt", 0644);
+  testing::OtherUser other;
+  ASSERT_TRUE(other.Give("given.txt"));
+  WriteFileBytes("given.txt", "edited");
+  struct stat st;
+  ASSERT_EQ(::lstat("given.txt", &st), 0);
+  EXPECT_EQ(st.st_uid, testing::OtherUser::kNobody);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// Another user swaps a link to the victim's file in and out under a fixed name while it
+// is read: what is read is what was checked, so never the victim's file.
+TEST(FileIo, ReadingAFixedNameDoesNotRaceALinkSwap) {
+  TempCurrentDir dir;
+  fs::create_directory("victim");
+  testing::WriteFile("victim/file.txt", "victim's");
+  testing::WriteFile("fixed.txt", "theirs");
+  testing::OtherUser other;
+  ASSERT_TRUE(other.Give("fixed.txt"));
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    for (int i = 0; !stop.load(); ++i) {
+      if (i % 2 == 0) {
+        fs::create_symlink("victim/file.txt", ".swap");
+      } else {
+        testing::WriteFile(".swap", "theirs");
+      }
+      other.Give(".swap");
+      fs::rename(".swap", "fixed.txt");
+    }
+  });
+  int victims = 0;
+  int theirs = 0;
+  for (int read = 0; read < 20000; ++read) {
+    try {
+      const std::string bytes = ReadFixedNameFile("fixed.txt");
+      victims += bytes == "victim's";
+      theirs += bytes == "theirs";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file fixed.txt");
+    }
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(victims, 0);
+  EXPECT_GT(theirs, 0);  // the swaps did not simply keep every read out
+}
+
+// What comes of a fixed name for a process that really is another user (nobody, when the
+// tests run as root): a file in a folder the user cannot search is neither usable nor
+// missing; another user's file in a sticky folder is not replaced; in a folder that the
+// user may write, it is replaced by a file of the user's own.
+TEST(FileIo, FixedNamesForAUserWhoIsSomeoneElse) {
+  TempCurrentDir dir;
+  ::chmod(".", 0755);
+  fs::create_directory("unsearchable");
+  testing::WriteFile("unsearchable/fixed.txt", "hidden");
+  ::chmod("unsearchable", 0);
+  fs::create_directory("sticky");
+  ::chmod("sticky", 01777);
+  testing::WriteFile("sticky/fixed.txt", "theirs");
+  ::chmod("sticky/fixed.txt", 0666);
+  fs::create_directory("shared");
+  ::chmod("shared", 0777);
+  testing::WriteFile("shared/fixed.txt", "theirs");
+  ::chmod("shared/fixed.txt", 0644);
+  const bool root = ::geteuid() == 0;
+
+  // The child says what it saw, one line per path; the parent checks.
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    if (root && (::setgid(testing::OtherUser::kNobody) != 0 ||
+                 ::setuid(testing::OtherUser::kNobody) != 0))
+      ::_exit(2);
+    // Not root: the folders are the test user's own, so they count as another's.
+    if (!root) SetRunningUserForTesting(::geteuid() + 1);
+    ::umask(077);
+    std::string seen;
+    for (const char* path : {"unsearchable/fixed.txt", "sticky/fixed.txt", "shared/fixed.txt"}) {
+      seen += path;
+      seen += MayUseFixedName(path) ? " usable" : " refused";
+      seen += FixedNameMissing(path) ? " missing" : " present";
+      const std::string write = FailureOf([&] { WriteFixedNameFile(path, "mine"); });
+      seen += write.empty() ? " written" : " not written";
+      seen += '\n';
+    }
+    const bool sent = ::write(pipeEnds[1], seen.data(), seen.size()) ==
+                      static_cast<ssize_t>(seen.size());
+    ::_exit(sent ? 0 : 3);
+  }
+  ::close(pipeEnds[1]);
+  std::string seen;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    seen.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(seen,
+            "unsearchable/fixed.txt refused present not written\n"
+            "sticky/fixed.txt usable present not written\n"
+            "shared/fixed.txt usable present written\n");
+  EXPECT_EQ(testing::ReadFile("sticky/fixed.txt"), "theirs");
+  EXPECT_EQ(testing::ReadFile("shared/fixed.txt"), "mine");
+  struct stat st;
+  ASSERT_EQ(::lstat("shared/fixed.txt", &st), 0);
+  EXPECT_EQ(st.st_uid, root ? testing::OtherUser::kNobody : ::geteuid());
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(EntriesBelow("shared"), 1);
+  EXPECT_EQ(EntriesBelow("sticky"), 1);
 }
 
 // Reading for the desktop program: only regular files, and never waiting to open.

@@ -240,8 +240,10 @@ class SelectionValueTest : public QObject {
     const QString cannotCreate = QStringLiteral("Cannot create file rules.txt.");
     QTest::newRow("read-only folder") << "read-only folder" << QStringList{kMissing, cannotCreate};
     QTest::newRow("folder deleted") << "folder deleted" << QStringList{kMissing, cannotCreate};
-    QTest::newRow("rules.txt a folder") << "rules folder" << QStringList{kMissing, cannotCreate};
-    QTest::newRow("rules.txt a FIFO") << "rules FIFO" << QStringList{kMissing, cannotCreate};
+    // Something that stands there is no missing file, only one that cannot be opened.
+    const QStringList cannotOpen = {QStringLiteral("Cannot open file rules.txt.")};
+    QTest::newRow("rules.txt a folder") << "rules folder" << cannotOpen;
+    QTest::newRow("rules.txt a FIFO") << "rules FIFO" << cannotOpen;
     QTest::newRow("rules.txt unreadable")
         << "rules unreadable" << QStringList{QStringLiteral("Cannot open file rules.txt.")};
   }
@@ -347,20 +349,21 @@ class RulesCommandTest : public QObject {
     QVERIFY(f->Errors().isEmpty());
   }
 
-  void aFolderNamedRulesTxtIsNoRulesFile() {
+  // A folder named "rules.txt" is no missing file but one that cannot be opened.
+  void aFolderNamedRulesTxtCannotBeOpened() {
     TEditForm* w = f->NewWith(QStringLiteral("cat"));
     QFile::remove(f->Path("rules.txt"));
     QVERIFY(QDir(f->dir.path()).mkdir(QStringLiteral("rules.txt")));
     const int windows = f->WindowCount();
     w->Rules1->trigger();
-    QCOMPARE(Messages(*f), QStringList{kMissing});
-    QCOMPARE(f->Errors(), QStringList{"Cannot create file rules.txt."});
+    QCOMPARE(Messages(*f), QStringList());
+    QCOMPARE(f->Errors(), QStringList{"Cannot open file rules.txt."});
     QCOMPARE(f->WindowCount(), windows);
     // Every feature meets it again.
     f->dialogs.Reset();
     w->Calculate1->trigger();
-    QCOMPARE(Messages(*f), QStringList{kMissing});
-    QCOMPARE(f->Errors(), QStringList{"Cannot create file rules.txt."});
+    QCOMPARE(Messages(*f), QStringList());
+    QCOMPARE(f->Errors(), QStringList{"Cannot open file rules.txt."});
     QCOMPARE(f->WindowCount(), windows);
     QVERIFY(!QFile::exists(f->Path("results.txt")));
   }
@@ -415,6 +418,77 @@ class RulesCommandTest : public QObject {
     ProcessDeletions();
     QVERIFY(!rules);
     QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
+  }
+
+  // The Rules window saves the file it was opened from, also after a file was chosen in
+  // another folder (which makes that folder the current one); its name stays as shown.
+  void theRulesWindowSavesWhereItWasOpened() {
+    WriteBytes(f->Path("rules.txt"), "a=1\r\n");
+    TEditForm* w = f->NewWith(QString());
+    w->Rules1->trigger();
+    TEditForm* rules = f->Newest();
+    const QString other = f->Path("other");
+    QVERIFY(QDir().mkdir(other));
+    WriteBytes(other + "/rules.txt", "b=2\r\n");
+    f->Open("other/doc.txt", "b");
+    QCOMPARE(QFileInfo(QStringLiteral("rules.txt")).absoluteFilePath(), other + "/rules.txt");
+    rules->Editor->moveCursor(QTextCursor::End);
+    rules->Editor->insertPlainText(QStringLiteral("c=3\n"));
+    rules->Save1->trigger();
+    QCOMPARE(f->Errors(), QStringList());
+    QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string("a=1\r\nc=3\r\n"));
+    QCOMPARE(ReadBytes(other + "/rules.txt"), std::string("b=2\r\n"));
+    QCOMPARE(rules->FileName, QStringLiteral("rules.txt"));
+    QCOMPARE(f->frame->RecentFileList().Paths().value(0), f->Path("rules.txt"));
+  }
+
+  // Another user swaps the planted "rules.txt" that the Rules window shows for a link to
+  // the user's private file: the save refuses and changes nothing; with a regular file
+  // there again, the save replaces it by a file of the user's own.
+  void theRulesWindowNeverSavesThroughAnotherUsersLink() {
+    const QString rulesPath = f->Path("rules.txt");
+    const std::string path = rulesPath.toStdString();
+    WriteBytes(rulesPath, "a=1\r\n");
+    QCOMPARE(::chmod(path.c_str(), 0666), 0);
+    testing::OtherUser other;
+    QVERIFY(other.Give(path));
+    TEditForm* w = f->NewWith(QStringLiteral("a"));
+    w->Rules1->trigger();
+    TEditForm* rules = f->Newest();
+    QCOMPARE(rules->FileName, QStringLiteral("rules.txt"));
+
+    QTemporaryDir victim;
+    const QString precious = victim.filePath(QStringLiteral("precious.txt"));
+    WriteBytes(precious, "precious\n");
+    const QString swap = f->Path(".swap");
+    QVERIFY(QFile::link(precious, swap));
+    QVERIFY(other.Give(swap.toStdString()));
+    QCOMPARE(::rename(swap.toLocal8Bit().constData(), path.c_str()), 0);
+
+    rules->Editor->moveCursor(QTextCursor::End);
+    rules->Editor->insertPlainText(QStringLiteral("x=1\n"));
+    rules->Save1->trigger();
+    // The typing's value could not be had through the link, and the save refused.
+    QCOMPARE(f->Errors(), (QStringList{QStringLiteral("Cannot open file rules.txt."),
+                                       QStringLiteral("Cannot create file rules.txt.")}));
+    QCOMPARE(ReadBytes(precious), std::string("precious\n"));
+    QVERIFY(QFileInfo(rulesPath).isSymLink());
+    QVERIFY(rules->Editor->Modified());
+
+    QVERIFY(QFile::remove(rulesPath));
+    WriteBytes(rulesPath, "a=1\r\n");
+    QCOMPARE(::chmod(path.c_str(), 0666), 0);
+    QVERIFY(other.Give(path));
+    const mode_t mask = ::umask(077);
+    rules->Save1->trigger();
+    ::umask(mask);
+    QCOMPARE(f->Errors().size(), 2);
+    QCOMPARE(ReadBytes(rulesPath), std::string("a=1\r\nx=1\r\n"));
+    struct stat st;
+    QCOMPARE(::lstat(path.c_str(), &st), 0);
+    QCOMPARE(st.st_uid, ::geteuid());
+    QCOMPARE(st.st_mode & 07777, mode_t{0600});
+    QCOMPARE(ReadBytes(precious), std::string("precious\n"));
   }
 
   void shortcutsRunTheCommands() {
@@ -770,18 +844,18 @@ class FixedNamesTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("planted");
     QTest::addColumn<QStringList>("told");  // messages then errors; empty: it worked
-    const QStringList rulesMissing = {kMissing, QStringLiteral("Cannot create file rules.txt.")};
-    const QStringList rulesUnread = {QStringLiteral("Cannot open file rules.txt.")};
     for (const char* name : {"results.txt", "$_temp.html", "rules.txt"}) {
       const bool rules = QLatin1String(name) == QLatin1String("rules.txt");
-      const QStringList refused =
-          rules ? rulesMissing : QStringList{QStringLiteral("Cannot create file %1.").arg(name)};
+      // Whatever stands under "rules.txt" is no missing file, only one not to be opened.
+      const QStringList refused = {
+          QString::fromLatin1(rules ? "Cannot open file %1." : "Cannot create file %1.").arg(name)};
       auto row = [&](const char* planted, const QStringList& told) {
         QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, planted)))
             << QString::fromLatin1(name) << QString::fromLatin1(planted) << told;
       };
-      row("another user's link", rules ? rulesUnread : refused);
+      row("another user's link", refused);
       row("own link", {});
+      row("another user's file", {});
       row("another user's dangling link", refused);
       row("another user's FIFO with a reader", refused);
       row("own FIFO without a reader", refused);
@@ -813,9 +887,14 @@ class FixedNamesTest : public QObject {
     if (planted.contains(QLatin1String("with a reader")))
       reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (planted == QLatin1String("folder")) QVERIFY(QDir().mkdir(f->Path(name)));
+    if (planted.contains(QLatin1String("file"))) {
+      WriteBytes(f->Path(name), victimBytes);
+      QCOMPARE(::chmod(path.c_str(), 0666), 0);
+    }
     if (planted.contains(QLatin1String("another user"))) QVERIFY(other.Give(path));
 
     ::alarm(30);  // waiting on a FIFO fails the test instead of hanging it
+    const mode_t mask = ::umask(077);
     if (name == QLatin1String("results.txt")) {
       w->Calculate1->trigger();
     } else if (name == QLatin1String("$_temp.html")) {
@@ -823,6 +902,7 @@ class FixedNamesTest : public QObject {
     } else {
       SelectText(w, QStringLiteral("cat"));
     }
+    ::umask(mask);
     ::alarm(0);
     QCOMPARE(Messages(*f) + f->Errors(), told);
     std::string leaked;
@@ -841,6 +921,22 @@ class FixedNamesTest : public QObject {
       QVERIFY(f->launcher.Opened.isEmpty());
       if (name == QLatin1String("rules.txt"))
         QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: ?]"));
+      return;
+    }
+    if (planted.contains(QLatin1String("file"))) {
+      // Read as it stands, or replaced by a file of the user's own that only the user
+      // may read: the user's data never becomes another's.
+      struct stat st;
+      QCOMPARE(::lstat(path.c_str(), &st), 0);
+      if (name == QLatin1String("rules.txt")) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 100]"));
+        return;
+      }
+      QCOMPARE(st.st_uid, ::geteuid());
+      QCOMPARE(st.st_mode & 07777, mode_t{0600});
+      QCOMPARE(ReadBytes(f->Path(name)), name == QLatin1String("results.txt")
+                                             ? CrLf({"the[33] cat[24] [57]", "Document Total: 57"})
+                                             : std::string("the cat"));
       return;
     }
     // The user's own link works as the file would: written through, or read.

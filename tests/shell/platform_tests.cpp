@@ -12,6 +12,7 @@
 
 #include "ShellFixture.h"
 #include "SuiteMain.h"
+#include "other_user.h"
 #include "platform/DocumentCodec.h"
 #include "platform/FileFilter.h"
 #include "platform/MenuMerge.h"
@@ -278,6 +279,64 @@ class SettingsFileTest : public QObject {
                                            QStringLiteral("A")));
     ::alarm(0);
     QVERIFY(QFileInfo(path).isFile() == false);
+  }
+
+  // The folder beside the executable may be shared: what another user plants under the
+  // settings file's name is neither read nor written through, nor made to create a file
+  // elsewhere; the user's own link is the settings file; another user's file is replaced
+  // by one of the user's own.
+  void plantedEntriesAreNotFollowed_data() {
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("read");     // what reading gives
+    QTest::addColumn<bool>("written");
+    QTest::newRow("another user's link") << "another user's link" << "Arial" << false;
+    QTest::newRow("another user's dangling link")
+        << "another user's dangling link" << "Arial" << false;
+    QTest::newRow("own link") << "own link" << "Victim" << true;
+    QTest::newRow("another user's file") << "another user's file" << "Victim" << true;
+  }
+  void plantedEntriesAreNotFollowed() {
+    QFETCH(QString, planted);
+    QFETCH(QString, read);
+    QFETCH(bool, written);
+    QTemporaryDir shared, victim;
+    const QString target = victim.filePath(QStringLiteral("private.INI"));
+    const QString missing = victim.filePath(QStringLiteral("new.INI"));
+    const std::string victimBytes = "[Font]\r\nName=Victim\r\n";
+    WriteBytes(target, victimBytes);
+    const QString path = shared.filePath(QStringLiteral("run.INI"));
+    const std::string local = QFile::encodeName(path).toStdString();
+    tally::testing::OtherUser other;
+    if (planted.contains(QLatin1String("link")))
+      QVERIFY(QFile::link(planted.contains(QLatin1String("dangling")) ? missing : target, path));
+    if (planted.contains(QLatin1String("file"))) WriteBytes(path, victimBytes);
+    if (planted.contains(QLatin1String("another user"))) QVERIFY(other.Give(local));
+
+    QCOMPARE(ReadProfileString(path, QStringLiteral("Font"), QStringLiteral("Name"),
+                               QStringLiteral("Arial")),
+             read);
+    QString failure;
+    try {
+      WriteProfileString(path, QStringLiteral("View"), QStringLiteral("LineValues"),
+                         QStringLiteral("1"));
+    } catch (const std::exception& e) {
+      failure = QString::fromUtf8(e.what());
+    }
+    QCOMPARE(failure, written ? QString() : QStringLiteral("Unable to write to ") + path);
+    QVERIFY(!QFileInfo::exists(missing));
+    const std::string after = victimBytes + "[View]\r\nLineValues=1\r\n";
+    if (planted == QLatin1String("own link")) {
+      QCOMPARE(Raw(ReadBytes(target)), Raw(after));
+      QVERIFY(QFileInfo(path).isSymLink());
+      return;
+    }
+    QCOMPARE(Raw(ReadBytes(target)), Raw(victimBytes));
+    if (written) {
+      QCOMPARE(Raw(ReadBytes(path)), Raw(after));
+      struct stat st;
+      QCOMPARE(::lstat(local.c_str(), &st), 0);
+      QCOMPARE(st.st_uid, ::geteuid());
+    }
   }
 
   void writeKeepsOtherKeysOnDisk() {

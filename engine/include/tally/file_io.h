@@ -54,7 +54,8 @@ bool IsWritableFolder(const std::string& folder);
 // file in the same folder, which takes the file's place at Finish: until then, or when
 // anything fails, the old file stays whole. A symbolic link stays a link and its target is
 // replaced; a replaced file keeps its mode and, where allowed, its owner, and a new one
-// gets the mode that the umask leaves of 0666.
+// gets the mode that the umask leaves of 0666. Under a fixed name, another user's file
+// counts as new: the replacement is the user's own.
 //
 // Anything else (a terminal, pipe, FIFO or device) is written in place as the bytes come,
 // as a shell's redirection would. A path that names one of this process's own open
@@ -112,9 +113,10 @@ class FileWriter {
   std::string buffer_;
 };
 
-// Makes SIGINT, SIGTERM, SIGHUP and SIGPIPE remove every writer's temporary file before
-// the process ends by the signal as it would have, so an interrupted write leaves the old
-// file whole and nothing beside it. For programs whose work may be stopped that way.
+// Makes SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT and SIGXFSZ (a file past the size
+// limit) remove every writer's temporary file before the process ends by the signal as
+// it would have, so an interrupted write leaves the old file whole and nothing beside it.
+// A signal that the process ignores stays ignored. Both programs install it at start.
 void RemoveTemporaryFilesOnSignals();
 
 // What a writer does to the disk, for tests to watch: each temporary file as it is made,
