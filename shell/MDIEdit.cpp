@@ -105,6 +105,8 @@ TEditForm::TEditForm(platform::WindowOwner* owner)
   FindBar1 = AttachFindBar(*this, bodyLayout);
   BuildMenus();
   setWindowTitle(kUntitled);
+  ExportPDFDialog.DefaultExt = QStringLiteral("pdf");
+  ExportPDFDialog.Filter = QStringLiteral("PDF files (*.pdf)|*.pdf|All files|*.*");
   SaveFileDialog.DefaultExt = QStringLiteral("txt");
   SaveFileDialog.Filter = QStringLiteral(
       "Plain text files (*.txt)|*.txt|Internet documents|*.htm,*.html|All files|*.*");
@@ -165,6 +167,7 @@ void TEditForm::BuildMenus() {
   Saveas1 = AddItem(File1, "Saveas1", QStringLiteral("Save &as..."), 0,
                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   Print1 = AddItem(File1, "Print1", QStringLiteral("&Print"), 0, QKeySequence(Qt::CTRL | Qt::Key_P));
+  ExportPDF1 = AddItem(File1, "ExportPDF1", QStringLiteral("Export as P&DF..."));
   Printersetup1 = AddItem(File1, "Printersetup1", QStringLiteral("Printer setup..."));
   Browserview1 = AddItem(File1, "Browserview1", QStringLiteral("Browser view"));
   N2 = AddSeparator(File1, "N2");
@@ -250,7 +253,9 @@ void TEditForm::BuildMenus() {
   OnClick(Save1, this, &TEditForm::Save1Click);
   OnClick(Saveas1, this, &TEditForm::Saveas1Click);
   OnClick(Print1, this, &TEditForm::Print1Click);
+  OnClick(ExportPDF1, this, &TEditForm::ExportPDF1Click);
   OnClick(Printersetup1, this, &TEditForm::Printersetup1Click);
+  platform::OnPopup(File1, this, &TEditForm::File1Click);
   OnClick(Browserview1, this, &TEditForm::Browserview1Click);
   OnClick(Exit1, this, &TEditForm::Exit1Click);
   platform::OnPopup(Edit1, this, &TEditForm::Edit1Click);
@@ -430,6 +435,19 @@ void TEditForm::Print1Click(QObject*) {
   if (!PrintDialog1.Execute()) return;
   platform::PrintEditorText(Application().printer().Printer(), *Editor,
                             platform::PrintJobName(FileName));
+}
+
+void TEditForm::File1Click(QObject*) {
+  ExportPDF1->setVisible(!Application().printer().HasPrinter());
+}
+
+void TEditForm::ExportPDF1Click(QObject*) {
+  const QString base = platform::FileNamePart(FileName);
+  const int dot = base.lastIndexOf(QLatin1Char('.'));
+  ExportPDFDialog.FileName = (dot > 0 ? base.left(dot) : base) + QStringLiteral(".pdf");
+  if (!ExportPDFDialog.Execute()) return;
+  platform::ExportEditorTextAsPdf(*Editor, ExportPDFDialog.FileName,
+                                  platform::PrintJobName(FileName));
 }
 
 void TEditForm::Printersetup1Click(QObject*) { PrinterSetupDialog1.Execute(); }

@@ -49,6 +49,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   QAction* Save1;
   QAction* Saveas1;
   QAction* Print1;
+  QAction* ExportPDF1;  // offered only while there is no printer
   QAction* Printersetup1;
   QAction* Browserview1;
   QAction* N2;
@@ -95,6 +96,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   QAction* Paste2;
 
   platform::TSaveDialog SaveFileDialog;
+  platform::TSaveDialog ExportPDFDialog;
   platform::TFontDialog FontDialog1;
   platform::TPrinterSetupDialog PrinterSetupDialog1;
   platform::TPrintDialog PrintDialog1;
@@ -154,7 +156,9 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   void Close1Click(QObject* Sender);
   void Save1Click(QObject* Sender);
   void Saveas1Click(QObject* Sender);
+  void File1Click(QObject* Sender);
   void Print1Click(QObject* Sender);
+  void ExportPDF1Click(QObject* Sender);
   void Printersetup1Click(QObject* Sender);
   void Browserview1Click(QObject* Sender);
   void Exit1Click(QObject* Sender);

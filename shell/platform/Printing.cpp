@@ -35,6 +35,11 @@ QPrinter& ProgramPrinter::Printer() {
   return *printer_;
 }
 
+bool ProgramPrinter::HasPrinter() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return chosen_ || systemDefault_(*printer_);
+}
+
 QString PrintJobName(const QString& documentName) {
   QString name = documentName.left(kJobNameLength);
   if (name.size() == kJobNameLength && name.back().isHighSurrogate()) name.chop(1);
@@ -79,6 +84,18 @@ void PrintEditorText(QPrinter& printer, const QPlainTextEdit& editor, const QStr
     }
   }
   painter.end();
+}
+
+void ExportEditorTextAsPdf(const QPlainTextEdit& editor, const QString& path,
+                           const QString& jobName) {
+  QPrinter pdf(QPrinter::HighResolution);
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  pdf.setOutputFileName(path);
+  try {
+    PrintEditorText(pdf, editor, jobName);
+  } catch (const Error&) {
+    Fail(kCannotCreateFile, path.toStdString());
+  }
 }
 
 }  // namespace tally::platform

@@ -26,6 +26,8 @@ class ProgramPrinter {
   // The printer for a dialog or a print job. Fails with "There is no default printer
   // currently selected" while no dialog has chosen one and the system has no default.
   QPrinter& Printer();
+  // Whether Printer() has a printer to give.
+  bool HasPrinter();
   // A dialog's OK: its printer and settings serve every later print.
   void Chosen() { chosen_ = true; }
 
@@ -46,5 +48,10 @@ QString PrintJobName(const QString& documentName);
 // editor's word wrap, each line whole on one page, page after page until the text ends.
 // Fails with "Cannot print" when the printer cannot start the job.
 void PrintEditorText(QPrinter& printer, const QPlainTextEdit& editor, const QString& jobName);
+
+// The same pages as PrintEditorText, written as a PDF file. Fails with "Cannot create file
+// %s" when the file cannot be written.
+void ExportEditorTextAsPdf(const QPlainTextEdit& editor, const QString& path,
+                           const QString& jobName);
 
 }  // namespace tally::platform

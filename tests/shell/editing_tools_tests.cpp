@@ -401,6 +401,47 @@ class EditingToolsTest : public QObject {
   }
 
   // Numbered lines fill pages whole, page after page, with no margins of our own.
+  // Without a printer File offers Export as PDF, which writes the pages Print would print.
+  void exportAsPdfWithoutAPrinter() {
+    TEditForm* w = Window();
+    QStringList lines;
+    for (int i = 0; i < 150; ++i) lines << QStringLiteral("line %1 \u05e9\u05dc\u05d5\u05dd").arg(i);
+    w->Editor->LoadText(lines.join(QLatin1Char('\n')));
+    w->FileName = f->Path("letters.txt");
+    emit w->File1->aboutToShow();
+    QVERIFY(w->ExportPDF1->isVisible());
+    const QString exported = f->Path("exported.pdf");
+    f->dialogs.AnswerFile(exported);
+    w->ExportPDF1->trigger();
+    QVERIFY(f->Errors().isEmpty());
+    const auto asked = f->dialogs.AskedOf(ScriptedDialogs::Kind::File);
+    QCOMPARE(asked.back().request.kind, platform::FileDialogRequest::Kind::Save);
+    QCOMPARE(asked.back().request.fileName, QStringLiteral("letters.pdf"));
+    const QStringList pages = PdfPages(exported);
+    QVERIFY(pages.size() > 1);
+    QCOMPARE(PdfInfo(exported, QStringLiteral("Title")), w->FileName.left(31));
+
+    // The same pages as a printer gives; with one, the item is gone.
+    const QString printed = f->Path("printed.pdf");
+    PrinterWritesTo(printed);
+    f->dialogs.AnswerPrint(ScriptedDialogs::PrinterChoice{});
+    w->Print1->trigger();
+    QCOMPARE(PdfPages(printed), pages);
+    emit w->File1->aboutToShow();
+    QVERIFY(!w->ExportPDF1->isVisible());
+  }
+
+  void exportAsPdfCancelledOrUnwritable() {
+    TEditForm* w = Window(QStringLiteral("text"));
+    f->dialogs.AnswerFile(std::nullopt);
+    w->ExportPDF1->trigger();
+    QVERIFY(f->Errors().isEmpty());
+    const QString missingFolder = f->Path("no such folder/x.pdf");
+    f->dialogs.AnswerFile(missingFolder);
+    w->ExportPDF1->trigger();
+    QCOMPARE(f->Errors(), QStringList{"Cannot create file " + missingFolder + "."});
+  }
+
   void printFillsPagesWithWholeLines() {
     const QString pdf = f->Path("out.pdf");
     PrinterWritesTo(pdf);

@@ -427,7 +427,7 @@ class FrameWindowTest : public QObject {
     QCOMPARE(items(w->File1), QStringList({"New1:&New[Ctrl+N]", "Open1:&Open...[Ctrl+O]", "Reopen1:&Reopen",
                                            "Close1:&Close[Ctrl+W]", "Save1:&Save[Ctrl+S]",
                                            "Saveas1:Save &as...[Ctrl+Shift+S]", "Print1:&Print[Ctrl+P]",
-                                           "Printersetup1:Printer setup...", "Browserview1:Browser view",
+                                           "ExportPDF1:Export as P&DF...", "Printersetup1:Printer setup...", "Browserview1:Browser view",
                                            "N2:-", "Exit1:E&xit[Ctrl+Q]"}));
     QCOMPARE(items(w->Edit1), QStringList({"Cut1:Cu&t[Ctrl+X]", "Copy1:&Copy[Ctrl+C]", "Paste1:&Paste[Ctrl+V]",
                                            "Delete1:De&lete[Ctrl+D]", "N3:-", "Selectall1:Select &all[Ctrl+A]",
