@@ -1,7 +1,6 @@
 #include "Document.h"
 
-#include <QPlainTextDocumentLayout>
-
+#include "platform/DirectionalTextLayout.h"
 #include "platform/DocumentCodec.h"
 
 namespace tally::shell {
@@ -10,7 +9,7 @@ namespace {
 
 QTextDocument* PlainTextDocument(QObject* parent) {
   auto* text = new QTextDocument(parent);
-  text->setDocumentLayout(new QPlainTextDocumentLayout(text));
+  text->setDocumentLayout(new platform::DirectionalTextLayout(text));
   return text;
 }
 

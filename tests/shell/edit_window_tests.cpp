@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 #include <csignal>
 
@@ -45,6 +47,36 @@ class EditWindowTest : public QObject {
   }
 
  private slots:
+  // A paragraph that starts right to left (its first strong letter) is laid out and
+  // aligned right to left; the text and its bytes stay as they are.
+  void rightToLeftParagraphsAlignRight() {
+    const QString text = QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd\n"
+                                        "hello world\n123 \u05e9\u05dc\u05d5\u05dd\n"
+                                        "abc \u05e9\u05dc\u05d5\u05dd");
+    TEditForm* w = f->NewWith(text);
+    w->resize(600, 300);
+    w->show();
+    w->Editor->viewport()->repaint();
+    const QList<bool> rightToLeft{true, false, true, false};
+    QTextBlock block = w->Editor->document()->begin();
+    for (bool rtl : rightToLeft) {
+      QVERIFY(block.isValid());
+      const QTextLine line = block.layout()->lineAt(0);
+      const QRectF drawn = line.naturalTextRect();
+      const QString which = block.text();
+      // The caret at the paragraph's start stands at its right end when it runs right to left.
+      const int caretX = w->Editor->cursorRect(QTextCursor(block)).x();
+      const int half = w->Editor->viewport()->width() / 2;
+      if (rtl)
+        QVERIFY2(drawn.right() > line.width() - 2 && drawn.left() > 50 && caretX > half,
+                 qPrintable(which));
+      else
+        QVERIFY2(drawn.left() < 10 && caretX < half, qPrintable(which));
+      block = block.next();
+    }
+    QCOMPARE(w->Editor->toPlainText(), text);
+  }
+
   void init() {
     f = std::make_unique<ShellFixture>();
     f->StartFrame();
