@@ -377,8 +377,10 @@ class ReopenTest : public QObject {
     QCOMPARE(frame->ClientArea->subWindowList().size(), 2);
     QCOMPARE(frame->Recent.Paths(), QStringList{f->Path("kept.txt")});
     QCOMPARE(ReopenEntries(w->File1, w->Reopen1), QStringList{"&1 " + f->Path("kept.txt")});
+    // kept.txt is open already: its window comes to the front, no second one.
     w->Reopen1->actions().value(0)->trigger();
-    QCOMPARE(frame->ClientArea->subWindowList().size(), 3);
+    QCOMPARE(frame->ClientArea->subWindowList().size(), 2);
+    QCOMPARE(frame->ClientArea->activeSubWindow()->windowTitle(), QStringLiteral("kept.txt"));
   }
 };
 
