@@ -13,6 +13,21 @@ namespace tally::shell {
 DocumentValues::DocumentValues(QTextDocument* text)
     : text_(text), lineCount_(static_cast<std::size_t>(text->blockCount())) {
   connect(text, &QTextDocument::contentsChange, this, &DocumentValues::FollowChange);
+  rawRelease_.setSingleShot(true);
+  rawRelease_.setInterval(1000);
+  connect(&rawRelease_, &QTimer::timeout, this, [this] {
+    rawValid_ = false;
+    raw_ = QString();
+  });
+}
+
+const QString& DocumentValues::RawText() {
+  if (!rawValid_) {
+    raw_ = text_->toRawText();
+    rawValid_ = true;
+  }
+  rawRelease_.start();
+  return raw_;
 }
 
 void DocumentValues::SetEncoding(TextEncoding encoding) {
@@ -64,6 +79,8 @@ std::size_t DocumentValues::MemoryBytes() const {
 }
 
 void DocumentValues::FollowChange(int position, int, int added) {
+  rawValid_ = false;
+  raw_ = QString();
   // The changed text now lies in the blocks from the one at `position` to the one at its
   // end; before the change it took as many blocks less the blocks gained.
   const auto count = static_cast<std::size_t>(text_->blockCount());
@@ -125,10 +142,23 @@ void DocumentValues::FillStaleByBlocks(Slot& slot, std::size_t first, std::size_
 void DocumentValues::FillStaleFromRawText(Slot& slot, std::size_t first, std::size_t last) {
   // Blocks are separated by U+2029 in the raw text, and hold none themselves.
   LineValueIndex& index = slot.index;
-  const QString raw = text_->toRawText();
-  const QStringView text(raw);
+  const QStringView text(RawText());
   qsizetype at = text_->findBlockByNumber(static_cast<int>(first)).position();
   index.ExpectManyChanges();
+  if (!slot.name.empty()) {
+    // Every line encoded in one pass, which finds the breaks on its way.
+    const QTextBlock after = text_->findBlockByNumber(static_cast<int>(last));
+    const qsizetype end = after.isValid() ? after.position() - 1 : text.size();
+    platform::EncodeLinesInto(text.mid(at, end - at), encoding_, bytes_, lineEnds_);
+    const std::string_view bytes(bytes_);
+    std::size_t from = 0;
+    for (std::size_t line = first; line < last && line - first < lineEnds_.size(); ++line) {
+      const std::size_t to = lineEnds_[line - first];
+      if (index.IsStale(line)) index.Set(line, TextValue(bytes.substr(from, to - from), slot.table));
+      from = to;
+    }
+    return;
+  }
   for (std::size_t line = first; line < last; ++line) {
     qsizetype end = text.indexOf(QChar::ParagraphSeparator, at);
     if (end < 0) end = text.size();

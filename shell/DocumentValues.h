@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringView>
 #include <QTextDocument>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,12 +77,20 @@ class DocumentValues : public QObject {
   void FillStaleByBlocks(Slot& slot, std::size_t first, std::size_t last);
   void FillStaleFromRawText(Slot& slot, std::size_t first, std::size_t last);
   int32_t PieceValue(const Slot& slot, QStringView text);
+  // The document's raw text. A selection change that values many lines for the caption
+  // needs them again for the status bar's word count a moment later: one copy serves
+  // both, until the text changes or a second has passed.
+  const QString& RawText();
 
   QPointer<QTextDocument> text_;
   TextEncoding encoding_ = TextEncoding::Utf8;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::size_t lineCount_ = 0;
   std::string bytes_;
+  std::vector<std::size_t> lineEnds_;
+  QString raw_;
+  bool rawValid_ = false;
+  QTimer rawRelease_;
 };
 
 }  // namespace tally::shell

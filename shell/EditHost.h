@@ -11,6 +11,7 @@ class QObject;
 namespace tally::shell {
 
 class RecentFiles;
+class TableSet;
 
 class EditHost {
  public:
@@ -40,6 +41,8 @@ class EditHost {
   virtual void OpenDroppedFiles(const QStringList& files) = 0;
   // The settings file, for every choice the program keeps.
   virtual QString SettingsPath() const = 0;
+  // "rules.txt" and the chosen tables, which every window and view shares.
+  virtual TableSet& Tables() = 0;
 };
 
 // The font the windows are designed with, before the settings file names its family: the

@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "platform/Application.h"
+#include "tally/table_file.h"
 #include "platform/SettingsFile.h"
 
 namespace tally::shell {
@@ -72,12 +73,13 @@ void FrameValues::AskTables() {
   const std::vector<TableFile> files = ListTables(Folders());
   std::vector<platform::TableChoice> choices;
   for (const TableFile& file : files) {
-    const LoadedTable loaded = LoadTable(file);
+    // Nothing is read: the list comes up at once however large the tables are.
+    const std::string problem = TableFileProblem(file.path);
     const bool shown = std::any_of(tables_.Chosen().begin(), tables_.Chosen().end(),
                                    [&](const TableFile& c) { return c.path == file.path; });
     choices.push_back({QString::fromStdString(file.name),
-                       QString::fromStdString(loaded.Ok() ? file.path : loaded.error),
-                       loaded.Ok(), shown});
+                       QString::fromStdString(problem.empty() ? file.path : problem),
+                       problem.empty(), shown});
   }
   const std::optional<std::vector<bool>> checked =
       platform::Application().dialogs().ChooseTables(choices);

@@ -4,8 +4,9 @@
 #include <QPainter>
 #include <QTextBlock>
 
-#include "RulesCheck.h"
+#include "EditHost.h"
 #include "SelectionValue.h"
+#include "TableSet.h"
 #include "ValueCells.h"
 #include "platform/PlainEditor.h"
 
@@ -20,6 +21,7 @@ LineValuesMargin::LineValuesMargin(Document& document, platform::TPlainEditor* e
   setObjectName(QStringLiteral("LineValuesMargin"));
   editor->installEventFilter(this);
   connect(editor, &QPlainTextEdit::updateRequest, this, [this] { update(); });
+  connect(&Host()->Tables(), &TableSet::TablesChanged, this, [this] { update(); });
   Place();
   show();
 }
@@ -43,7 +45,8 @@ std::vector<LineValuesMargin::Line> LineValuesMargin::VisibleLines() const {
   std::vector<Line> lines;
   std::optional<RuleTable> rules;
   try {
-    rules = PrimaryRuleTable();
+    // As last checked: a paint reads no file.
+    rules = Host()->Tables().Primary(TableSet::Use::View);
   } catch (const Error&) {
   }
   if (!rules || !editor_) return lines;

@@ -227,6 +227,8 @@ void TFrameForm::Values1Click(QObject*) { values_->SetPanelShown(!values_->Panel
 
 void TFrameForm::AskTables() { values_->AskTables(); }
 
+TableSet& TFrameForm::Tables() { return values_->Tables(); }
+
 bool TFrameForm::LineValuesShown() const { return values_->LineValuesShown(); }
 
 void TFrameForm::ShowLineValues(bool on) {

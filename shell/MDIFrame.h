@@ -96,6 +96,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   QFont& CurrentFont() override { return Font; }
   QMdiArea* DocumentArea() override { return ClientArea; }
   void AskTables() override;
+  TableSet& Tables() override;
   bool LineValuesShown() const override;
   void ShowLineValues(bool on) override;
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <string>
 
+#include "EditHost.h"
+#include "TableSet.h"
 #include "tally/error.h"
 #include "tally/fixed_names.h"
 
@@ -30,13 +32,12 @@ std::string CurrentFolder() {
 bool RulesFileMissing() { return FixedNameMissing(kRulesFileName); }
 
 std::optional<RuleTable> PrimaryRuleTable() {
-  // One cache for every window: they all read the same file.
-  static RuleCache cache;
-  if (RulesFileMissing()) return std::nullopt;
-  return cache.Use(ReadFixedNameFile(kRulesFileName));
+  return Host()->Tables().CheckedPrimary(TableSet::Use::Command);
 }
 
-std::optional<RuleTable> SelectionRuleTable(const SelectionRulesCalls& calls) {
+std::optional<RuleTable> SelectionRuleTable(TableSet& tables, const SelectionRulesCalls& calls) {
+  tables.Check();
+  auto primary = [&] { return tables.Primary(TableSet::Use::View); };
   const std::string folder = CurrentFolder();
   if (shownFailure && shownFailure->folder == folder) {
     // Tried again without a word: only a different outcome is news.
@@ -47,7 +48,7 @@ std::optional<RuleTable> SelectionRuleTable(const SelectionRulesCalls& calls) {
         calls.madeLate();
         return std::nullopt;
       }
-      std::optional<RuleTable> table = PrimaryRuleTable();
+      std::optional<RuleTable> table = primary();
       shownFailure.reset();
       return table;
     } catch (const Error& e) {
@@ -58,7 +59,7 @@ std::optional<RuleTable> SelectionRuleTable(const SelectionRulesCalls& calls) {
     }
   }
   try {
-    std::optional<RuleTable> table = PrimaryRuleTable();
+    std::optional<RuleTable> table = primary();
     if (!table) calls.missing();
     shownFailure.reset();
     return table;

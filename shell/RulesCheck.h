@@ -13,8 +13,10 @@ namespace tally::shell {
 // one that cannot be opened.
 bool RulesFileMissing();
 
-// The rule table of "rules.txt", read afresh at every call (by its fixed name, never
-// waiting on it) and compiled only when its bytes changed; nothing when the file is
+class TableSet;
+
+// The rule table of "rules.txt" for a command, from the frame's tables: read again (by its
+// fixed name, never waiting on it) only when the file changed; nothing when the file is
 // missing, and the feature that asked ends there. Fails with "Cannot open file rules.txt".
 std::optional<RuleTable> PrimaryRuleTable();
 
@@ -28,10 +30,11 @@ struct SelectionRulesCalls {
   std::function<void()> failed;
 };
 
-// PrimaryRuleTable for the value of the selection, which is asked at every caret move: a
-// failure (rules that cannot be read, or missing ones that cannot be made) is thrown once,
-// and afterwards passed over in silence for as long as the same failure holds in the same
-// folder.
-std::optional<RuleTable> SelectionRuleTable(const SelectionRulesCalls& calls);
+// "rules.txt" for the value of the selection, which is asked at every caret move: every
+// table is checked (TableSet::Check), and "rules.txt" taken as a view takes it. A failure
+// (rules that cannot be read or are too large, or missing ones that cannot be made) is
+// thrown once, and afterwards passed over in silence for as long as the same failure
+// holds in the same folder.
+std::optional<RuleTable> SelectionRuleTable(TableSet& tables, const SelectionRulesCalls& calls);
 
 }  // namespace tally::shell

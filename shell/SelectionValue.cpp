@@ -1,6 +1,8 @@
 #include "SelectionValue.h"
 
+#include "EditHost.h"
 #include "RulesCheck.h"
+#include "TableSet.h"
 
 namespace tally::shell {
 
@@ -25,7 +27,7 @@ int32_t SelectionValueModel::Value(const NamedTable& table) {
 }
 
 void SelectionValueModel::Update() {
-  std::optional<RuleTable> table = SelectionRuleTable({
+  std::optional<RuleTable> table = SelectionRuleTable(Host()->Tables(), {
       .missing = [this] { emit RulesMissing(); },
       .madeLate = [this] { emit RulesMadeLate(); },
       .failed = [this] { emit RulesFailed(); },

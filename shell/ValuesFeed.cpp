@@ -24,6 +24,7 @@ ValuesFeed::ValuesFeed(ValueTables& tables, ValuesPanel* panel, ValuesStatus* st
   connect(&soon_, &QTimer::timeout, this, [this] { platform::Application().Guard([&] { Refresh(); }); });
   filler_.setInterval(0);
   connect(&filler_, &QTimer::timeout, this, [this] { platform::Application().Guard([&] { FillSome(); }); });
+  connect(&tables_, &TableSet::TablesChanged, this, [this] { soon_.start(); });
 }
 
 void ValuesFeed::Forget() {
@@ -57,6 +58,10 @@ void ValuesFeed::Refresh() {
     if (status_) status_->Clear();
     return;
   }
+  // A change that the caption has followed has had its tables checked; any other (an
+  // edit that kept the caret, another window, a call from outside) checks them here.
+  if (tables_.Checks() == checksSeen_) tables_.Check();
+  checksSeen_ = tables_.Checks();
   DocumentValues& values = document_->Values();
   const std::vector<ShownTable> shown = Shown();
   const QTextCursor cursor = editor_->textCursor();
@@ -85,6 +90,8 @@ void ValuesFeed::Refresh() {
                              return values.RangeValue(table, start, end);
                            });
       row.document = cell(table, 0, lines, [&] { return values.Total(table); });
+    } else if (t.pending) {
+      row.selection = row.document = PendingCell();
     } else if (!t.error.isEmpty()) {
       row.selection = row.document = QStringLiteral("error");
     }
@@ -128,13 +135,15 @@ void ValuesFeed::FillSome() {
 }
 
 std::vector<ShownTable> ValuesFeed::Shown() {
-  std::vector<ShownTable> shown = tables_.Load();
+  std::vector<ShownTable> shown = tables_.Shown();
   // While the panel is hidden only the status bar shows values: those of "rules.txt".
   if (panel_ && panel_->isHidden()) shown.resize(1);
   return shown;
 }
 
 void ValuesFeed::FinishPending() {
+  tables_.FinishLoading();
+  if (soon_.isActive()) Refresh();
   while (filler_.isActive()) FillSome();
 }
 

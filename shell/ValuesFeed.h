@@ -27,8 +27,8 @@ class ValuesFeed : public QObject {
   void Watch(Document* document, QPlainTextEdit* editor);
   // Shows the values as they are now; lines too many to value at once show as pending.
   void Refresh();
-  // Values stale lines until none is left and shows the result; for the tests and the
-  // benchmarks, which cannot wait for the event loop.
+  // Takes in the tables being read, values stale lines until none is left and shows the
+  // result; for the tests and the benchmarks, which cannot wait for the event loop.
   void FinishPending();
 
   // Most stale lines per table valued while the user waits; more are left to the timer.
@@ -50,6 +50,8 @@ class ValuesFeed : public QObject {
   // Tables whose values failed while filling in the background, by name and matcher,
   // until the text changes.
   std::set<std::pair<std::string, const void*>> failed_;
+  // TableSet::Checks at the last refresh.
+  std::uint64_t checksSeen_ = 0;
 };
 
 }  // namespace tally::shell

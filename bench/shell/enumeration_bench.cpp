@@ -66,13 +66,18 @@ struct Shell {
     document->Editor->setTextCursor(c);
   }
 
-  // Rules with the same values in other bytes: every cached line value goes stale.
+  // Rules with the same values in other bytes: every cached line value goes stale. A
+  // character typed at the end and taken back: no copy of the text is kept either.
   void TouchRules() {
     static bool extra = false;
     extra = !extra;
     std::string rules(tally::DefaultRulesText());
     if (extra) rules += "\r\n";
     tally::bench::WriteFile(QStringLiteral("rules.txt"), rules);
+    QTextCursor end(document->Editor->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("x"));
+    end.deletePreviousChar();
   }
 
   void CloseResults() {

@@ -90,12 +90,12 @@ std::vector<TableFile> ListTables(const TableFolders& folders) {
 namespace {
 
 template <class Load>
-LoadedTable LoadRegularFile(const TableFile& file, Load&& load) {
+LoadedTable LoadRegularFile(const TableFile& file, std::size_t limit, Load&& load) {
   LoadedTable loaded{file, std::nullopt, {}};
   try {
     // Opened without waiting and read only when regular, in one step: a FIFO or device
     // in a folder, even one put there after the listing, cannot stop the program.
-    loaded.table = load(ReadRegularFileBytes(file.path));
+    loaded.table = load(ReadRegularFileBytes(file.path, limit));
   } catch (const Error& e) {
     loaded.error = e.what();
   }
@@ -105,12 +105,18 @@ LoadedTable LoadRegularFile(const TableFile& file, Load&& load) {
 }  // namespace
 
 LoadedTable LoadTable(const TableFile& file) {
-  return LoadRegularFile(
-      file, [](std::string bytes) { return BuildRuleTableFromBytes(std::move(bytes)); });
+  return LoadRegularFile(file, ReadLimit(), [](std::string bytes) {
+    return BuildRuleTableFromBytes(std::move(bytes));
+  });
 }
 
 LoadedTable LoadTable(const TableFile& file, RuleCache& cache) {
-  return LoadRegularFile(file, [&](std::string bytes) { return cache.Use(std::move(bytes)); });
+  return LoadTable(file, cache, ReadLimit());
+}
+
+LoadedTable LoadTable(const TableFile& file, RuleCache& cache, std::size_t limit) {
+  return LoadRegularFile(file, limit,
+                         [&](std::string bytes) { return cache.Use(std::move(bytes)); });
 }
 
 }  // namespace tally

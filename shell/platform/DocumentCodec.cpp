@@ -1,7 +1,11 @@
 #include "platform/DocumentCodec.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tally::platform {
 
@@ -64,46 +68,97 @@ char* Room(std::string& out, std::size_t bytes) {
   return out.data();
 }
 
-void EncodeWindows1252(const char16_t* p, qsizetype n, std::string& out, LineBreakStyle style) {
+// Eight characters that both encodings write as one byte each, the same byte (ASCII, no
+// line break), written at o; false, writing nothing, for any other eight. Most text is
+// such runs, and encoding it a character at a time cost more than valuing it.
+inline bool PutAsciiBlock(const char16_t* p, char* o) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i high = _mm_and_si128(v, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  const __m128i lf = _mm_cmpeq_epi16(v, _mm_set1_epi16('\n'));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, zero)) != 0xFFFF || _mm_movemask_epi8(lf) != 0)
+    return false;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(v, v));
+  return true;
+#else
+  for (int i = 0; i < 8; ++i)
+    if (p[i] >= 0x80 || p[i] == u'\n') return false;
+  for (int i = 0; i < 8; ++i) o[i] = static_cast<char>(p[i]);
+  return true;
+#endif
+}
+
+// Runs put(i, o) over the characters from i, which takes one character (two for a
+// surrogate pair), writes it at o and gives the new i and o; runs of plain ASCII are
+// copied eight at a time between.
+template <class Put>
+char* EncodeWithAsciiRuns(const char16_t* p, qsizetype n, char* o, Put&& put) {
+  qsizetype i = 0;
+  while (i < n) {
+    if (n - i >= 8 && PutAsciiBlock(p + i, o)) {
+      i += 8;
+      o += 8;
+      continue;
+    }
+    // Eight characters one by one before the next try, so that text with few ASCII runs
+    // pays little for the tries.
+    const qsizetype stop = std::min(n, i + 8);
+    while (i < stop) put(i, o);
+  }
+  return o;
+}
+
+// A break is written by putBreak(c, o).
+template <class PutBreakAt>
+char* EncodeWindows1252(const char16_t* p, qsizetype n, char* at, PutBreakAt&& putBreak) {
   const auto& reverse = Reverse1252();
-  char* const begin = Room(out, 2 * static_cast<std::size_t>(n));
-  char* o = begin;
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = p[i];
+  return EncodeWithAsciiRuns(p, n, at, [&](qsizetype& i, char*& o) {
+    const char16_t c = p[i++];
     if (IsBreakChar(c)) {
-      o = PutBreak(o, style);
+      putBreak(c, o);
     } else if (c == 0) {
       *o++ = '\0';
     } else if (unsigned char b = reverse[c]; b != 0) {
       *o++ = static_cast<char>(b);
     } else {
       // A surrogate pair is one character, and so one '?'.
-      if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) ++i;
+      if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(p[i])) ++i;
       *o++ = '?';
     }
-  }
-  out.resize(static_cast<std::size_t>(o - begin));
+  });
 }
 
-void EncodeUtf8(const char16_t* p, qsizetype n, std::string& out, LineBreakStyle style) {
-  char* const begin = Room(out, 3 * static_cast<std::size_t>(n));
-  char* o = begin;
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = p[i];
+template <class PutBreakAt>
+char* EncodeUtf8(const char16_t* p, qsizetype n, char* at, PutBreakAt&& putBreak) {
+  return EncodeWithAsciiRuns(p, n, at, [&](qsizetype& i, char*& o) {
+    const char16_t c = p[i++];
     if (c < 0x80 && c != u'\n') {
       *o++ = static_cast<char>(c);
     } else if (IsBreakChar(c)) {
-      o = PutBreak(o, style);
-    } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
-      o = PutUtf8(o, QChar::surrogateToUcs4(c, p[i + 1]));
+      putBreak(c, o);
+    } else if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(p[i])) {
+      o = PutUtf8(o, QChar::surrogateToUcs4(c, p[i]));
       ++i;
     } else if (QChar::isSurrogate(c)) {
       o = PutUtf8(o, 0xFFFD);
     } else {
       o = PutUtf8(o, c);
     }
-  }
-  out.resize(static_cast<std::size_t>(o - begin));
+  });
+}
+
+// Encodes text into out (at most three bytes a character: a break is two).
+template <class PutBreakAt>
+void EncodeInto(QStringView text, TextEncoding encoding, std::string& out, PutBreakAt&& putBreak,
+                const char** start = nullptr) {
+  const auto n = static_cast<std::size_t>(text.size());
+  char* const begin = Room(out, (encoding == TextEncoding::Windows1252 ? 2 : 3) * n);
+  if (start) *start = begin;
+  char* const end = encoding == TextEncoding::Windows1252
+                        ? EncodeWindows1252(text.utf16(), text.size(), begin, putBreak)
+                        : EncodeUtf8(text.utf16(), text.size(), begin, putBreak);
+  out.resize(static_cast<std::size_t>(end - begin));
 }
 
 }  // namespace
@@ -151,10 +206,21 @@ std::string EncodeDocument(const QString& text, TextEncoding encoding, LineBreak
 
 void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out,
                         LineBreakStyle lineBreaks) {
-  if (encoding == TextEncoding::Windows1252)
-    EncodeWindows1252(text.utf16(), text.size(), out, lineBreaks);
-  else
-    EncodeUtf8(text.utf16(), text.size(), out, lineBreaks);
+  EncodeInto(text, encoding, out, [&](char16_t, char*& o) { o = PutBreak(o, lineBreaks); });
+}
+
+void EncodeLinesInto(QStringView text, TextEncoding encoding, std::string& out,
+                     std::vector<std::size_t>& ends) {
+  ends.clear();
+  const char* begin = nullptr;
+  EncodeInto(text, encoding, out, [&](char16_t c, char*& o) {
+    if (c == QChar::ParagraphSeparator) {
+      ends.push_back(static_cast<std::size_t>(o - begin));
+    } else {
+      o = PutBreak(o, LineBreakStyle::CrLf);
+    }
+  }, &begin);
+  ends.push_back(out.size());
 }
 
 }  // namespace tally::platform

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tally/encoding.h"
 #include "tally/text_lines.h"
@@ -30,6 +31,12 @@ std::string EncodeDocument(const QString& text, TextEncoding encoding,
 // The same into out, whose earlier content it replaces; for many texts in a row.
 void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out,
                         LineBreakStyle lineBreaks = LineBreakStyle::CrLf);
+
+// The lines of a stretch of the editor's raw text, which U+2029 separates, encoded one
+// after another into out without their separators, as EncodeDocumentInto encodes each;
+// ends gets the end of each line in out. One pass finds the lines and encodes them.
+void EncodeLinesInto(QStringView text, TextEncoding encoding, std::string& out,
+                     std::vector<std::size_t>& ends);
 
 // CR LF, CR and LF each become one '\n', the editor's line break.
 void NormalizeLineBreaks(QString& text);

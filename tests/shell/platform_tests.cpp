@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSessionManager>
 #include <QtTest>
+#include <random>
 #include <string>
 
 #include "ShellFixture.h"
@@ -28,6 +29,30 @@ using tally::test::WriteBytes;
 
 namespace {
 QByteArray Raw(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+// A character at a time: UTF-8 by Qt's encoder of each code point (a lone surrogate as
+// U+FFFD), Windows-1252 by the byte that decodes to it, or '?'.
+QByteArray EncodedOneByOne(const QString& text, TextEncoding encoding) {
+  QByteArray out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    const bool pair = QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    if (c == u'\n' || c == 0x2029) {
+      out += "\r\n";
+    } else if (encoding == TextEncoding::Utf8) {
+      const char32_t u = pair ? QChar::surrogateToUcs4(c, text[i + 1].unicode())
+                              : QChar::isSurrogate(c) ? char32_t{0xFFFD} : char32_t{c};
+      out += QString::fromUcs4(&u, 1).toUtf8();
+    } else {
+      char b = '?';
+      for (int v = 0; v < 256 && !pair; ++v)
+        if (Windows1252ToUnicode(static_cast<unsigned char>(v)) == c) b = static_cast<char>(v);
+      out += b;
+    }
+    if (pair) ++i;
+  }
+  return out;
+}
+
 std::string AllBytes() {
   std::string s;
   for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
@@ -101,6 +126,39 @@ class DocumentCodecTest : public QObject {
     QString held = doc.text;
     held.replace(QLatin1Char('\n'), QChar(0x2029));
     QCOMPARE(Raw(EncodeDocument(held, doc.encoding)), written);
+  }
+
+  // Plain ASCII is copied several characters at a time: runs of it mixed with breaks, NUL,
+  // other characters and surrogates, at every offset, encode as one character at a time,
+  // and so does each line (between U+2029) of the lines encoded in one pass.
+  void encodesAsOneCharacterAtATime() {
+    const QStringList pieces = {QStringLiteral("abcdefgh"), QStringLiteral("x"),
+                                QStringLiteral("0123456789ABCDEF!"), QStringLiteral("\n"),
+                                QString(QChar(0x2029)), QString(QChar(0)), QStringLiteral(u"é"),
+                                QStringLiteral(u"Ω"), QStringLiteral(u"€"), QStringLiteral(u"😀"),
+                                QString(QChar(0xD800)), QString(QChar(0xDC00)),
+                                QStringLiteral(u"\u0081"), QStringLiteral("\x7f")};
+    std::mt19937 random(11);
+    for (int round = 0; round < 3000; ++round) {
+      QString text;
+      const auto count = random() % 12;
+      for (unsigned i = 0; i < count; ++i)
+        text += pieces[static_cast<qsizetype>(random() % static_cast<unsigned>(pieces.size()))];
+      for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Windows1252}) {
+        QCOMPARE(Raw(EncodeDocument(text, encoding)), EncodedOneByOne(text, encoding));
+        std::string lines;
+        std::vector<std::size_t> ends;
+        EncodeLinesInto(text, encoding, lines, ends);
+        const QStringList parts = text.split(QChar(0x2029));
+        QCOMPARE(ends.size(), static_cast<std::size_t>(parts.size()));
+        std::size_t from = 0;
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+          const std::size_t to = ends[static_cast<std::size_t>(i)];
+          QCOMPARE(Raw(lines.substr(from, to - from)), EncodedOneByOne(parts[i], encoding));
+          from = to;
+        }
+      }
+    }
   }
 
   void representableMatchesWhatIsWritten() {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTableWidget>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <random>
 
@@ -13,6 +15,7 @@
 #include "LineValueIndex.h"
 #include "LineValuesMargin.h"
 #include "ShellFixture.h"
+#include "TableSet.h"
 #include "ValueCells.h"
 #include "SuiteMain.h"
 #include "platform/SettingsFile.h"
@@ -40,6 +43,23 @@ QString Expected(const std::function<int32_t()>& value) {
   }
 }
 
+// Stamps the file an hour back, as any file is that was not written this very moment: a
+// file stamped in the clock's current tick is read again at the next look.
+void Settle(const QString& path) {
+  struct timespec times[2];
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+}
+
+// A file one byte past the size limit of shown tables, without writing its bytes.
+void GrowPastTheLimit(const QString& path) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::ReadWrite));
+  QVERIFY(file.resize(static_cast<qint64>(kShownTableLimit) + 1));
+}
+
 class ValuesFixture : public ShellFixture {
  public:
   ValuesFixture() {
@@ -49,10 +69,20 @@ class ValuesFixture : public ShellFixture {
     frame->Values1->trigger();
   }
 
-  // Offers the dialog's answer and runs Options, Tables... of the window.
+  // "rules.txt" and the tables stamped in the past, so that what reads them is only what
+  // the views ask for.
+  void SettleTables() {
+    for (const QString& file : QDir(TablesFolder()).entryList(QDir::Files))
+      Settle(QDir(TablesFolder()).filePath(file));
+    Settle(Path("rules.txt"));
+  }
+
+  // Offers the dialog's answer and runs Options, Tables... of the window; the chosen
+  // tables are read on their own thread, and taken in here.
   void ChooseTables(TEditForm* w, std::vector<bool> checked) {
     dialogs.AnswerTables(std::move(checked));
     w->Tables1->trigger();
+    frame->Values().Tables().FinishLoading();
   }
 
   shell::ValuesPanel* Panel() { return frame->Values().Panel(); }
@@ -231,6 +261,94 @@ class ValuesViewTest : public QObject {
     table->selectRow(1);
     QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("doubled\t100\t106\n"));
+  }
+
+  // With two tables, the margin, the panel and the status bar on, in two windows, moving
+  // the caret, selecting and typing read no table file: each is read again only once it
+  // changed, at the next move.
+  void caretMovesReadNoTableFile() {
+    f->SettleTables();
+    TEditForm* other = f->NewWith(QStringLiteral("ab\nba"));
+    TEditForm* w = f->NewWith(QStringLiteral("abc bad\ncab\n\neau abba\n"));
+    f->ChooseTables(w, {true, true});
+    w->Linevalues1->trigger();
+    const QString doubled = QDir(f->TablesFolder()).filePath("doubled.txt");
+    auto move = [&](TEditForm* window, int step) {
+      QTest::keyClick(window->Editor, step % 3 ? Qt::Key_Right : Qt::Key_Down,
+                      step % 2 ? Qt::ShiftModifier : Qt::NoModifier);
+      if (step % 5 == 0) QTest::keyClick(window->Editor, Qt::Key_A);
+      // The feed's refresh, the margin's paint, then the panel as the tests read it.
+      QCoreApplication::processEvents();
+      window->Margin()->repaint();
+      return f->Rows();
+    };
+    move(w, 0);
+    f->frame->Values().Tables().FinishLoading();
+    const std::size_t before = shell::TableSet::Reads();
+    for (int step = 1; step < 25; ++step) move(step % 4 ? w : other, step);
+    QCOMPARE(shell::TableSet::Reads(), before);
+    QVERIFY(!w->windowTitle().endsWith(QStringLiteral("?]")));
+
+    WriteBytes(doubled, "a=2000\n");
+    Settle(doubled);
+    Select(w, 0, 1);
+    f->frame->Values().Tables().FinishLoading();
+    QCOMPARE(f->Rows()[1].selection, QStringLiteral("2000"));
+    QCOMPARE(shell::TableSet::Reads(), before + 1);
+    WriteBytes(f->Path("rules.txt"), "a=300\n");
+    Settle(f->Path("rules.txt"));
+    Select(w, 1, 0);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 300]"));
+    for (int step = 0; step < 5; ++step) move(w, step);
+    QCOMPARE(shell::TableSet::Reads(), before + 2);
+  }
+
+  // A table is read on a thread of its own: until it is in, its cells show as pending.
+  void aTableBeingReadShowsPendingCells() {
+    TEditForm* w = f->NewWith(QStringLiteral("abc"));
+    f->dialogs.AnswerTables(std::vector<bool>{true, false});
+    w->Tables1->trigger();
+    Select(w, 0, 2);
+    QCOMPARE(f->Rows()[1].selection, shell::PendingCell());
+    QCOMPARE(f->Rows()[1].document, shell::PendingCell());
+    QCOMPARE(f->Rows()[0].document, QStringLiteral("6"));
+    f->frame->Values().Tables().FinishLoading();
+    QCOMPARE(f->Rows()[1].selection, QStringLiteral("100"));
+    QCOMPARE(f->Rows()[1].document, QStringLiteral("106"));
+  }
+
+  // A table past the size limit is never read: the dialog offers it with the reason at
+  // once, and a shown table (or "rules.txt") whose file grows past it shows "error" with
+  // the reason.
+  void tablesPastTheLimitShowTheReasonUnread() {
+    const QString large = QDir(f->TablesFolder()).filePath("large.txt");
+    GrowPastTheLimit(large);
+    f->SettleTables();
+    TEditForm* w = f->NewWith(QStringLiteral("abc"));
+    Select(w, 0, 3);
+    const std::size_t before = shell::TableSet::Reads();
+    f->ChooseTables(w, {true, false, true});
+    const auto& offered = f->dialogs.TablesOffered();
+    QCOMPARE(offered.back()[1].name, QStringLiteral("large"));
+    QVERIFY(!offered.back()[1].readable);
+    QCOMPARE(offered.back()[1].detail, QStringLiteral("Table larger than 16 MB: %1").arg(large));
+    QCOMPARE(shell::TableSet::Reads(), before + 2);  // doubled and vowels
+
+    const QString vowels = QDir(f->TablesFolder()).filePath("vowels.txt");
+    GrowPastTheLimit(vowels);
+    const auto& rows = f->Rows();
+    QCOMPARE(rows[2].document, QStringLiteral("error"));
+    QCOMPARE(rows[2].selection, QStringLiteral("error"));
+    QCOMPARE(rows[2].error, QStringLiteral("Table larger than 16 MB: %1").arg(vowels));
+    QCOMPARE(rows[1].document, QStringLiteral("106"));
+
+    GrowPastTheLimit(f->Path("rules.txt"));
+    Select(w, 0, 2);
+    Select(w, 0, 1);
+    QCOMPARE(f->Errors(), QStringList{"Table larger than 16 MB: rules.txt."});
+    QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: ?]"));
+    QCOMPARE(f->Rows()[0].error, QStringLiteral("Table larger than 16 MB: rules.txt"));
+    QCOMPARE(shell::TableSet::Reads(), before + 2);
   }
 
   // A document too large to value at once shows pending cells, and the values come.

@@ -70,5 +70,7 @@ LoadedTable LoadTable(const TableFile& file);
 // The same through a cache, which reads the file at every call but compiles a table again
 // only when the file's bytes changed: for views that value the table at every keystroke.
 LoadedTable LoadTable(const TableFile& file, RuleCache& cache);
+// The same, reading at most limit bytes (past it: "Not enough memory to read %s").
+LoadedTable LoadTable(const TableFile& file, RuleCache& cache, std::size_t limit);
 
 }  // namespace tally
