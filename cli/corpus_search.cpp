@@ -272,7 +272,7 @@ class FileSearcher {
     for (const NamedTable& table : search_.tables) {
       for (std::size_t t = 0; t < search_.targets.size(); ++t) {
         if (search_.headers)
-          results.Add("==> " + label + " (" + ShownName(table.name) + ", " + targetTexts_[t] +
+          results.Add("==> " + ShownName(label) + " (" + ShownName(table.name) + ", " + targetTexts_[t] +
                       ") <==");
         SearchReport(lines, search_.columnStart, search_.html, fileName, table.table,
                      search_.targets[t], collation, results, nullptr, search_.limits);

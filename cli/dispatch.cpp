@@ -52,7 +52,8 @@ Commands:
       With one file (or standard input), one target and one table the text
       is the Search report itself; otherwise every file/table/target report
       follows a line "==> PATH (TABLE, TARGET) <==", by file, then table,
-      then target. The row formats list every occurrence of a run (not only
+      then target; a PATH holding a control character is shown with C escapes
+      as table names are. The row formats list every occurrence of a run (not only
       its first spelling) with the fields file, table, target, line (1-based,
       of the run's first word), column (1-based byte column of that word in
       its line), words (the number of words) and text (the words joined by

@@ -116,6 +116,15 @@ TEST_F(CliTables, NamesWithControlCharactersAreShownEscaped) {
   EXPECT_NE(search.out.find("==> doc.txt (inj\\n999\\tfake, 1) <==\r\n"), std::string::npos)
       << search.out;
   EXPECT_EQ(search.out.find("inj\n"), std::string::npos);
+
+  // A file's name heads its results the same way: no name can forge a header line.
+  WriteFile("d\n==> forged.txt", "a b\n");
+  const CallResult forged = Call({"search", "1", "--tables", "d\n==> forged.txt"});
+  EXPECT_EQ(forged.status, 0) << forged.err;
+  EXPECT_NE(forged.out.find("==> d\\n==> forged.txt (inj\\n999\\tfake, 1) <==\r\n"),
+            std::string::npos)
+      << forged.out;
+  EXPECT_EQ(forged.out.find("\n==> forged"), std::string::npos);
 }
 
 TEST_F(CliTables, TablesOptionWithoutAnyTableFails) {
