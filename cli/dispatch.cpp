@@ -103,6 +103,16 @@ Options:
                         once the report (for search: the whole run) is
                         complete; a terminal, pipe or device is written as the
                         report is made.
+  --encoding NAME       (value, calculate, search) Read the text in the code
+                        page NAME: windows-1255 or iso-8859-8 (Hebrew),
+                        windows-1253 or iso-8859-7 (Greek), windows-1256 or
+                        iso-8859-6 (Arabic), windows-1251 or koi8-r
+                        (Cyrillic), or another name ICU gives them ("cp1255").
+                        The text is valued, and reports are written, in UTF-8;
+                        a byte the code page leaves undefined stays a
+                        character of its own (U+10FF00 + the byte) without a
+                        value. utf-8 and windows-1252 take the bytes as they
+                        stand, as without the option.
   -h, --help            Show this text.
 
 Reports are written exactly as "results.txt" holds them: every line ends in

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "commands.h"
+#include "encoding_option.h"
 #include "options.h"
 #include "rules_option.h"
 #include "streams.h"
@@ -13,13 +14,14 @@ namespace tally::cli {
 
 namespace {
 
-std::string TextOf(const ParsedArgs& parsed, std::istream& in) {
-  if (parsed.positional.empty()) return ReadAll(in);
+std::string TextOf(const ParsedArgs& parsed, DocumentEncoding encoding, std::istream& in) {
   std::string text;
+  if (parsed.positional.empty()) text = ReadAll(in);
   for (std::size_t i = 0; i < parsed.positional.size(); ++i) {
     if (i > 0) text += ' ';
     text += parsed.positional[i];
   }
+  ToValuedText(text, encoding);
   return text;
 }
 
@@ -49,15 +51,16 @@ int ValueUnderTables(const std::vector<LoadedTable>& tables, const std::string& 
 }  // namespace
 
 int RunValue(const std::vector<std::string>& args, Io io) {
-  ParsedArgs parsed = ParseArgs(args, {kRulesOption}, {kTablesOption});
+  ParsedArgs parsed = ParseArgs(args, {kRulesOption, kEncodingOption}, {kTablesOption});
+  const DocumentEncoding encoding = EncodingOption(parsed);
   if (NamesSeveralTables(parsed)) {
     const std::vector<LoadedTable> tables = LoadTablesOption(parsed);
-    return ValueUnderTables(tables, TextOf(parsed, io.in), io);
+    return ValueUnderTables(tables, TextOf(parsed, encoding, io.in), io);
   }
 
   std::optional<RuleTable> table = LoadRulesOption(parsed.Value(kRulesOption), io.err);
   if (!table) return 1;
-  io.out << DecimalText(TextValue(TextOf(parsed, io.in), *table)) << '\n';
+  io.out << DecimalText(TextValue(TextOf(parsed, encoding, io.in), *table)) << '\n';
   return 0;
 }
 

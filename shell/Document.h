@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DocumentValues.h"
+#include "tally/code_pages.h"
 #include "tally/encoding.h"
 #include "tally/text_lines.h"
 
@@ -26,8 +27,11 @@ class Document : public QObject {
   // The document's file: a path as given, or "Untitled" while it has none.
   QString FileName;
 
-  TextEncoding Encoding() const { return encoding_; }
-  void SetEncoding(TextEncoding encoding);
+  // How the engine reads the text: a code page's text is valued as UTF-8.
+  TextEncoding Encoding() const { return encoding_.Valued(); }
+  // What the file is written in.
+  DocumentEncoding FileEncoding() const { return encoding_; }
+  void SetEncoding(DocumentEncoding encoding);
 
   // The line breaks of the document's file, which it is written back with.
   LineBreakStyle LineBreaks() const { return lineBreaks_; }
@@ -36,7 +40,7 @@ class Document : public QObject {
   bool Modified() const { return text_->isModified(); }
   void SetModified(bool modified) { text_->setModified(modified); }
 
-  // The document as the engine reads it: the document's encoding, every line break CR LF.
+  // The document as the engine reads it: in Encoding(), every line break CR LF.
   std::string Bytes() const;
   // The document as its file holds it: the same with the file's line breaks.
   std::string FileBytes() const;
@@ -46,11 +50,11 @@ class Document : public QObject {
   DocumentValues& Values() { return values_; }
 
  signals:
-  void EncodingChanged(TextEncoding encoding);
+  void EncodingChanged(DocumentEncoding encoding);
 
  private:
   QTextDocument* text_;
-  TextEncoding encoding_ = TextEncoding::Utf8;
+  DocumentEncoding encoding_;
   LineBreakStyle lineBreaks_ = LineBreakStyle::CrLf;
   DocumentValues values_;
 };

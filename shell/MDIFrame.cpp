@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "EncodingChoice.h"
 #include "FileDrop.h"
 #include "FrameValues.h"
 #include "MDIEdit.h"
@@ -97,6 +98,10 @@ TFrameForm::TFrameForm() {
       this, [this] { return SettingsPath(); }, [] { return Application().ExeName; });
   connect(values_->Panel(), &QDockWidget::visibilityChanged, this,
           [this] { Values1->setChecked(values_->PanelShown()); });
+  encodingStatus_ = new EncodingStatus(statusBar(), [this](DocumentEncoding encoding) {
+    if (auto* active = qobject_cast<TEditForm*>(ClientArea->activeSubWindow()))
+      active->ReopenWithEncoding(encoding);
+  });
   connect(ClientArea, &QMdiArea::subWindowActivated, this, [this] {
     Application().Guard([&] {
       UpdateMenuBar();
@@ -221,6 +226,7 @@ void TFrameForm::WatchActiveWindow() {
   } else {
     values_->Watch(nullptr, nullptr);
   }
+  encodingStatus_->Watch(active ? &active->Doc() : nullptr);
 }
 
 void TFrameForm::About1Click(QObject*) {

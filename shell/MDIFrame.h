@@ -19,6 +19,7 @@ class QMdiSubWindow;
 namespace tally::shell {
 
 class FrameValues;
+class EncodingStatus;
 class TEditForm;
 
 class TFrameForm : public QMainWindow, public platform::WindowOwner, public EditHost {
@@ -95,6 +96,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
 
   // The Values panel, the status bar and the choices behind them.
   FrameValues& Values() { return *values_; }
+  EncodingStatus& EncodingField() { return *encodingStatus_; }
 
   // The document windows, the most recently active first.
   QList<TEditForm*> DocumentWindows() const;
@@ -119,6 +121,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
 
   platform::OwnedWindows owned_;
   FrameValues* values_ = nullptr;
+  EncodingStatus* encodingStatus_ = nullptr;
   platform::SessionAgreement sessionAgreement_;
   int designedWindowItems_ = 0;
 };
