@@ -24,6 +24,14 @@ Commands:
       --rules files first. A table that cannot be read or valued is said on
       standard error, the others still print, and the exit status is 1.
 
+  value --unvalued [--rules FILE]... [--tables] [TEXT...]
+      Prints the letters (Unicode's Alphabetic property) of the text that no
+      key of the table matched, one line each: the letter (UTF-8), a TAB and
+      how many times it stands there; the most frequent first, equal counts
+      in code point order. Under several tables a line "==> TABLE <==" comes
+      before the letters of each table that leaves some; nothing is printed
+      when every letter has a value.
+
   calculate [--rules FILE] [--html] [--ignore-columns N] [-o OUT] [FILE]
       Prints the calculation report of FILE (standard input without FILE):
       every word with its value, each line's total and the document's total.
