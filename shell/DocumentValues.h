@@ -15,6 +15,7 @@
 #include "LineValueIndex.h"
 #include "tally/encoding.h"
 #include "tally/rule_table.h"
+#include "tally/unvalued_letters.h"
 
 namespace tally::shell {
 
@@ -36,6 +37,9 @@ class DocumentValues : public QObject {
   // TextValue of the characters [start, end) as the document's file holds them: in its
   // encoding, every line break as CR LF. Fails as TextValue fails.
   int32_t RangeValue(const NamedTable& table, int start, int end);
+  // How many letters of the characters [start, end) no key of the table matched, as
+  // UnvaluedLetters counts them; kept per line as values are.
+  int RangeUnvalued(const NamedTable& table, int start, int end);
   // The words among the characters [start, end), as CountWords counts them.
   int RangeWords(int start, int end);
   // The value of the whole line (a block of the text) by its number.
@@ -62,9 +66,11 @@ class DocumentValues : public QObject {
     std::string name;  // empty for the word counts
     RuleTable table;
     LineValueIndex index;
+    // Set for the counts of letters without value under the table, not its values.
+    std::shared_ptr<const UnvaluedLetters> unvalued;
   };
 
-  Slot& SlotFor(const NamedTable& table);
+  Slot& SlotFor(const NamedTable& table, bool unvalued = false);
   // Word counts are kept per line as values are: a selection of the whole document must
   // not copy its text to count them.
   Slot& WordSlot();

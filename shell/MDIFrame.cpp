@@ -13,6 +13,7 @@
 
 #include "EncodingChoice.h"
 #include "FileDrop.h"
+#include "UnvaluedStatus.h"
 #include "FrameValues.h"
 #include "MDIEdit.h"
 #include "WindowCycling.h"
@@ -102,6 +103,8 @@ TFrameForm::TFrameForm() {
     if (auto* active = qobject_cast<TEditForm*>(ClientArea->activeSubWindow()))
       active->ReopenWithEncoding(encoding);
   });
+  unvaluedStatus_ = new UnvaluedStatus(statusBar());
+  values_->Feed().SetUnvaluedStatus(unvaluedStatus_);
   connect(ClientArea, &QMdiArea::subWindowActivated, this, [this] {
     Application().Guard([&] {
       UpdateMenuBar();

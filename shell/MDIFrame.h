@@ -20,6 +20,7 @@ namespace tally::shell {
 
 class FrameValues;
 class EncodingStatus;
+class UnvaluedStatus;
 class TEditForm;
 
 class TFrameForm : public QMainWindow, public platform::WindowOwner, public EditHost {
@@ -97,6 +98,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   // The Values panel, the status bar and the choices behind them.
   FrameValues& Values() { return *values_; }
   EncodingStatus& EncodingField() { return *encodingStatus_; }
+  UnvaluedStatus& UnvaluedField() { return *unvaluedStatus_; }
 
   // The document windows, the most recently active first.
   QList<TEditForm*> DocumentWindows() const;
@@ -122,6 +124,7 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   platform::OwnedWindows owned_;
   FrameValues* values_ = nullptr;
   EncodingStatus* encodingStatus_ = nullptr;
+  UnvaluedStatus* unvaluedStatus_ = nullptr;
   platform::SessionAgreement sessionAgreement_;
   int designedWindowItems_ = 0;
 };

@@ -55,6 +55,7 @@ void ValuesFeed::Refresh() {
     filler_.stop();
     if (panel_) panel_->SetRows({});
     if (status_) status_->Clear();
+    if (unvalued_) unvalued_->Clear();
     return;
   }
   DocumentValues& values = document_->Values();
@@ -99,6 +100,15 @@ void ValuesFeed::Refresh() {
     facts.selection = rows.front().selection;
     facts.document = rows.front().document;
     status_->Show(facts);
+  }
+  if (unvalued_) {
+    // Counted with the values: while those of "rules.txt" are still coming, not yet.
+    const ShownTable& primary = shown.front();
+    if (primary.table && !rows.front().selection.isEmpty() &&
+        rows.front().selection != PendingCell() && rows.front().document != PendingCell())
+      unvalued_->Show(*document_, *primary.table, cursor.selectionStart(), cursor.selectionEnd());
+    else
+      unvalued_->Clear();
   }
   if (panel_ && !panel_->isHidden()) panel_->SetRows(std::move(rows));
   if (pending) {

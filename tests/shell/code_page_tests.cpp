@@ -1,6 +1,7 @@
 // Documents read in a code page the user chooses: shown as their letters, valued as UTF-8,
 // saved back byte for byte.
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QtTest>
@@ -9,6 +10,7 @@
 #include "EncodingChoice.h"
 #include "ShellFixture.h"
 #include "SuiteMain.h"
+#include "UnvaluedStatus.h"
 #include "platform/DocumentCodec.h"
 
 using namespace tally;
@@ -208,10 +210,93 @@ class CodePageTest : public QObject {
   }
 };
 
+// The letters that "rules.txt" leaves without value, in the status bar.
+class UnvaluedStatusTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ShellFixture> f;
+
+  QString Shown() const {
+    QLabel* field = f->frame->UnvaluedField().Field();
+    return field->isVisible() ? field->text() : QString();
+  }
+  void Settle() { QCoreApplication::processEvents(); }
+  void Select(TEditForm* w, int start, int end) {
+    QTextCursor c = w->Editor->textCursor();
+    c.setPosition(start);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    w->Editor->setTextCursor(c);
+    Settle();
+  }
+
+ private slots:
+  void init() {
+    f = std::make_unique<ShellFixture>();
+    f->StartFrame();
+    f->frame->show();
+    WriteBytes(f->Path("rules.txt"),
+               ReadBytes(QStringLiteral(TALLYMAKER_EXAMPLE_RULES "/hebrew-standard.txt")));
+  }
+  void cleanup() { f.reset(); }
+
+  void summaries() {
+    QCOMPARE(shell::UnvaluedSummary(0), QString());
+    QCOMPARE(shell::UnvaluedSummary(1), QStringLiteral("1 letter without value"));
+    QCOMPARE(shell::UnvaluedSummary(2), QStringLiteral("2 letters without value"));
+    std::vector<LetterCount> many;
+    for (char32_t c = U'a'; c <= U'z'; ++c) many.push_back({c, 2});
+    for (char32_t c = U'A'; c <= U'F'; ++c) many.push_back({c, 1});
+    const QStringList lines = shell::UnvaluedList(many).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 31);
+    QCOMPARE(lines.front(), QStringLiteral("a: 2"));
+    QCOMPARE(lines.back(), QStringLiteral("and 2 more"));
+  }
+
+  void selectionOrDocumentCounted() {
+    TEditForm* w = f->Open(QStringLiteral("doc.txt"), "אמת ab\r\nabc 12");
+    Settle();
+    QCOMPARE(Shown(), QStringLiteral("5 letters without value"));  // the document
+    QCOMPARE(f->frame->UnvaluedField().ToolTip(), QStringLiteral("a: 2\nb: 2\nc: 1"));
+    Select(w, 0, 3);
+    QCOMPARE(Shown(), QString());  // every letter valued: nothing shown
+    Select(w, 2, 8);               // ת ab, the break, a
+    QCOMPARE(Shown(), QStringLiteral("3 letters without value"));
+    QCOMPARE(f->frame->UnvaluedField().ToolTip(), QStringLiteral("a: 2\nb: 1"));
+    Select(w, 0, 0);
+    w->Editor->moveCursor(QTextCursor::End);
+    Type(w->Editor, QStringLiteral(u"xש"));
+    Settle();
+    QCOMPARE(Shown(), QStringLiteral("6 letters without value"));
+    // The caption is the value's alone.
+    QCOMPARE(w->windowTitle(), QStringLiteral("doc.txt [Selected text: 0]"));
+  }
+
+  // A Hebrew file read as Windows-1252 shows Latin letters that no Hebrew key matches.
+  void aCodePageMisreadIsSeen() {
+    TEditForm* w = f->Open(QStringLiteral("doc.txt"), "\xE0\xEE\xFA");
+    Settle();
+    QCOMPARE(Shown(), QStringLiteral("3 letters without value"));
+    Choose(w->Reopenwithencoding1, QStringLiteral("Windows-1255 (Hebrew)"));
+    Settle();
+    QCOMPARE(Shown(), QString());
+  }
+
+  void noWindowNoCount() {
+    TEditForm* w = f->Open(QStringLiteral("doc.txt"), "abc");
+    Settle();
+    QCOMPARE(Shown(), QStringLiteral("3 letters without value"));
+    w->Close1Click(nullptr);
+    ProcessDeletions();
+    Settle();
+    QCOMPARE(Shown(), QString());
+  }
+};
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   CodePageTest codePages;
-  return RunSuites(argc, argv, {&codePages});
+  UnvaluedStatusTest unvalued;
+  return RunSuites(argc, argv, {&codePages, &unvalued});
 }
 
 #include "code_page_tests.moc"

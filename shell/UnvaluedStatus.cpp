@@ -1,0 +1,71 @@
+#include "UnvaluedStatus.h"
+
+#include <QHelpEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolTip>
+
+#include "Document.h"
+#include "platform/DocumentCodec.h"
+
+namespace tally::shell {
+
+QString UnvaluedSummary(int count) {
+  if (count <= 0) return {};
+  return count == 1 ? QStringLiteral("1 letter without value")
+                    : QStringLiteral("%1 letters without value").arg(count);
+}
+
+QString UnvaluedList(const std::vector<LetterCount>& letters) {
+  QStringList lines;
+  for (std::size_t i = 0; i < letters.size() && i < kListed; ++i)
+    lines << QStringLiteral("%1: %2").arg(QString::fromUcs4(&letters[i].letter, 1)).arg(letters[i].count);
+  if (letters.size() > kListed) lines << QStringLiteral("and %1 more").arg(letters.size() - kListed);
+  return lines.join(QLatin1Char('\n'));
+}
+
+UnvaluedStatus::UnvaluedStatus(QStatusBar* bar) : QObject(bar), field_(new QLabel(bar)) {
+  field_->setObjectName(QStringLiteral("StatusUnvalued"));
+  field_->installEventFilter(this);
+  bar->addPermanentWidget(field_);
+  field_->hide();
+}
+
+void UnvaluedStatus::Show(Document& document, const NamedTable& table, int start, int end) {
+  if (start == end) {
+    start = 0;
+    end = document.Text()->characterCount() - 1;
+  }
+  const QString text = UnvaluedSummary(document.Values().RangeUnvalued(table, start, end));
+  document_ = &document;
+  table_ = table;
+  start_ = start;
+  end_ = end;
+  field_->setText(text);
+  field_->setVisible(!text.isEmpty());
+}
+
+void UnvaluedStatus::Clear() {
+  document_ = nullptr;
+  table_.reset();
+  field_->clear();
+  field_->hide();
+}
+
+QString UnvaluedStatus::ToolTip() const {
+  if (!document_ || !table_ || field_->text().isEmpty()) return {};
+  const QString raw = document_->Text()->toRawText().mid(start_, end_ - start_);
+  const std::string bytes = platform::EncodeDocument(raw, document_->Encoding());
+  return UnvaluedList(UnvaluedLetters(table_->table).Letters(bytes, document_->Encoding()));
+}
+
+bool UnvaluedStatus::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == field_ && event->type() == QEvent::ToolTip) {
+    // Listing the letters walks the whole range once; only a user who asks pays for it.
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), ToolTip(), field_);
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tally::shell
