@@ -24,6 +24,23 @@ QString UnvaluedList(const std::vector<LetterCount>& letters) {
   return lines.join(QLatin1Char('\n'));
 }
 
+std::pair<int, int> UnvaluedRange(const Document& document, int start, int end) {
+  if (start != end) return {start, end};
+  return {0, document.Text()->characterCount() - 1};
+}
+
+QString UnvaluedCell(Document& document, const NamedTable& table, int start, int end) {
+  const auto [from, to] = UnvaluedRange(document, start, end);
+  return UnvaluedSummary(document.Values().RangeUnvalued(table, from, to));
+}
+
+QString UnvaluedTip(const Document& document, const NamedTable& table, int start, int end) {
+  const auto [from, to] = UnvaluedRange(document, start, end);
+  const QString raw = document.Text()->toRawText().mid(from, to - from);
+  const std::string bytes = platform::EncodeDocument(raw, document.Encoding());
+  return UnvaluedList(UnvaluedLetters(table.table).Letters(bytes, document.Encoding()));
+}
+
 UnvaluedStatus::UnvaluedStatus(QStatusBar* bar) : QObject(bar), field_(new QLabel(bar)) {
   field_->setObjectName(QStringLiteral("StatusUnvalued"));
   field_->installEventFilter(this);
@@ -32,11 +49,7 @@ UnvaluedStatus::UnvaluedStatus(QStatusBar* bar) : QObject(bar), field_(new QLabe
 }
 
 void UnvaluedStatus::Show(Document& document, const NamedTable& table, int start, int end) {
-  if (start == end) {
-    start = 0;
-    end = document.Text()->characterCount() - 1;
-  }
-  const QString text = UnvaluedSummary(document.Values().RangeUnvalued(table, start, end));
+  const QString text = UnvaluedCell(document, table, start, end);
   document_ = &document;
   table_ = table;
   start_ = start;
@@ -54,9 +67,7 @@ void UnvaluedStatus::Clear() {
 
 QString UnvaluedStatus::ToolTip() const {
   if (!document_ || !table_ || field_->text().isEmpty()) return {};
-  const QString raw = document_->Text()->toRawText().mid(start_, end_ - start_);
-  const std::string bytes = platform::EncodeDocument(raw, document_->Encoding());
-  return UnvaluedList(UnvaluedLetters(table_->table).Letters(bytes, document_->Encoding()));
+  return UnvaluedTip(*document_, *table_, start_, end_);
 }
 
 bool UnvaluedStatus::eventFilter(QObject* watched, QEvent* event) {

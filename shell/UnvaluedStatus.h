@@ -26,6 +26,14 @@ QString UnvaluedSummary(int count);
 QString UnvaluedList(const std::vector<LetterCount>& letters);
 inline constexpr std::size_t kListed = 30;
 
+// The characters a count is made for: the selection [start, end), or the whole document
+// when nothing is selected.
+std::pair<int, int> UnvaluedRange(const Document& document, int start, int end);
+// The summary for that range under table, from the counts kept per line.
+QString UnvaluedCell(Document& document, const NamedTable& table, int start, int end);
+// The list of the letters of that range, for a tooltip; one walk over the range.
+QString UnvaluedTip(const Document& document, const NamedTable& table, int start, int end);
+
 class UnvaluedStatus : public QObject {
   Q_OBJECT
 

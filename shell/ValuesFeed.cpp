@@ -77,8 +77,10 @@ void ValuesFeed::Refresh() {
     return CellText(value);
   };
   std::vector<ValueRow> rows;
+  const int selectionStart = cursor.selectionStart();
+  const int selectionEnd = cursor.selectionEnd();
   for (const ShownTable& t : shown) {
-    ValueRow row{t.name, {}, {}, t.error};
+    ValueRow row{t.name, {}, {}, t.error, {}};
     if (t.table) {
       const NamedTable& table = *t.table;
       row.selection = cell(table, firstLine + 1, std::max(firstLine + 1, lastLine),
@@ -86,6 +88,9 @@ void ValuesFeed::Refresh() {
                              return values.RangeValue(table, start, end);
                            });
       row.document = cell(table, 0, lines, [&] { return values.Total(table); });
+      // Counted with the values: while those are still coming, not yet.
+      if (row.selection != PendingCell() && row.document != PendingCell())
+        row.unvalued = UnvaluedCell(*document_, table, selectionStart, selectionEnd);
     } else if (!t.error.isEmpty()) {
       row.selection = row.document = QStringLiteral("error");
     }
@@ -102,15 +107,20 @@ void ValuesFeed::Refresh() {
     status_->Show(facts);
   }
   if (unvalued_) {
-    // Counted with the values: while those of "rules.txt" are still coming, not yet.
     const ShownTable& primary = shown.front();
-    if (primary.table && !rows.front().selection.isEmpty() &&
-        rows.front().selection != PendingCell() && rows.front().document != PendingCell())
-      unvalued_->Show(*document_, *primary.table, cursor.selectionStart(), cursor.selectionEnd());
+    if (primary.table && !rows.front().unvalued.isNull())
+      unvalued_->Show(*document_, *primary.table, selectionStart, selectionEnd);
     else
       unvalued_->Clear();
   }
-  if (panel_ && !panel_->isHidden()) panel_->SetRows(std::move(rows));
+  if (panel_ && !panel_->isHidden()) {
+    panel_->SetUnvaluedTip([this, shown, selectionStart, selectionEnd](int row) {
+      const auto at = static_cast<std::size_t>(row);
+      if (!document_ || at >= shown.size() || !shown[at].table) return QString();
+      return UnvaluedTip(*document_, *shown[at].table, selectionStart, selectionEnd);
+    });
+    panel_->SetRows(std::move(rows));
+  }
   if (pending) {
     filler_.start();
   } else {

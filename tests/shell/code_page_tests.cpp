@@ -2,6 +2,7 @@
 // saved back byte for byte.
 #include <QClipboard>
 #include <QLabel>
+#include <QTableWidget>
 #include <QMenu>
 #include <QToolButton>
 #include <QtTest>
@@ -10,6 +11,7 @@
 #include "EncodingChoice.h"
 #include "ShellFixture.h"
 #include "SuiteMain.h"
+#include "FrameValues.h"
 #include "UnvaluedStatus.h"
 #include "platform/DocumentCodec.h"
 
@@ -279,6 +281,25 @@ class UnvaluedStatusTest : public QObject {
     Choose(w->Reopenwithencoding1, QStringLiteral("Windows-1255 (Hebrew)"));
     Settle();
     QCOMPARE(Shown(), QString());
+  }
+
+  // The panel: a count for every table, the letters in its tooltip.
+  void panelCountsUnderEveryTable() {
+    WriteBytes(f->Path("rules.txt"), "a=1\n");
+    TEditForm* w = f->Open(QStringLiteral("doc.txt"), "abcb xy");
+    f->frame->Values1->trigger();
+    Settle();
+    shell::ValuesPanel* panel = f->frame->Values().Panel();
+    QCOMPARE(panel->Rows().front().unvalued, QStringLiteral("5 letters without value"));
+    QCOMPARE(panel->UnvaluedTip(0), QStringLiteral("b: 2\nc: 1\nx: 1\ny: 1"));
+    Select(w, 0, 2);
+    QCOMPARE(panel->Rows().front().unvalued, QStringLiteral("1 letter without value"));
+    QCOMPARE(panel->Table()->item(0, 3)->text(), QStringLiteral("1 letter without value"));
+    QCOMPARE(panel->UnvaluedTip(0), QStringLiteral("b: 1"));
+    WriteBytes(f->Path("rules.txt"), "a=1\nb=2\n");  // the table changed on disk
+    Select(w, 0, 3);
+    QCOMPARE(panel->Rows().front().unvalued, QStringLiteral("1 letter without value"));
+    QCOMPARE(Shown(), QStringLiteral("1 letter without value"));
   }
 
   void noWindowNoCount() {
