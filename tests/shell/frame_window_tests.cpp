@@ -349,7 +349,8 @@ class FrameWindowTest : public QObject {
                    (a->shortcuts().isEmpty() ? "" : "[" + QKeySequence::listToString(a->shortcuts()) + "]");
       return out;
     };
-    QCOMPARE(items(w->File1), QStringList({"New1:&New", "Open1:&Open...", "Reopen1:&Reopen", "Close1:&Close", "Save1:&Save",
+    QCOMPARE(items(w->File1), QStringList({"New1:&New", "Open1:&Open...", "Reopen1:&Reopen",
+                                           "Reopenwithencoding1:Reopen &with encoding", "Close1:&Close", "Save1:&Save",
                                            "Saveas1:Save &as...", "Print1:&Print",
                                            "Printersetup1:Printer setup...", "Browserview1:Browser view",
                                            "N2:-", "Exit1:E&xit"}));
