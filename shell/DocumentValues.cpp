@@ -153,6 +153,13 @@ int DocumentValues::RangeUnvalued(const NamedTable& table, int start, int end) {
   return RangeOf(SlotFor(table, true), start, end);
 }
 
+int DocumentValues::TotalUnvalued(const NamedTable& table) {
+  Slot& slot = SlotFor(table, true);
+  const std::size_t count = slot.index.LineCount();
+  FillStale(slot, 0, count);
+  return slot.index.Sum(0, count);
+}
+
 int DocumentValues::RangeWords(int start, int end) {
   if (start >= end) return 0;
   return RangeOf(WordSlot(), start, end);

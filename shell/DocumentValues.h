@@ -40,6 +40,8 @@ class DocumentValues : public QObject {
   // How many letters of the characters [start, end) no key of the table matched, as
   // UnvaluedLetters counts them; kept per line as values are.
   int RangeUnvalued(const NamedTable& table, int start, int end);
+  // The same for the whole text, from the lines' counts alone.
+  int TotalUnvalued(const NamedTable& table);
   // The words among the characters [start, end), as CountWords counts them.
   int RangeWords(int start, int end);
   // The value of the whole line (a block of the text) by its number.

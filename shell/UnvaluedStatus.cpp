@@ -30,8 +30,9 @@ std::pair<int, int> UnvaluedRange(const Document& document, int start, int end) 
 }
 
 QString UnvaluedCell(Document& document, const NamedTable& table, int start, int end) {
-  const auto [from, to] = UnvaluedRange(document, start, end);
-  return UnvaluedSummary(document.Values().RangeUnvalued(table, from, to));
+  // The whole document needs no partial line: the kept counts of its lines are enough.
+  if (start == end) return UnvaluedSummary(document.Values().TotalUnvalued(table));
+  return UnvaluedSummary(document.Values().RangeUnvalued(table, start, end));
 }
 
 QString UnvaluedTip(const Document& document, const NamedTable& table, int start, int end) {
