@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "corpus_search.h"
+#include "encoding_option.h"
 #include "options.h"
 #include "result_formats.h"
 #include "rules_option.h"
@@ -18,21 +19,24 @@ namespace tally::cli {
 
 int RunCalculateRows(const std::vector<std::string>& args, Io io) {
   ParsedArgs parsed = ParseArgs(
-      args, {kRulesOption, "--ignore-columns", "-o", "--output", "--format"}, {kTablesOption});
+      args, {kRulesOption, "--ignore-columns", "-o", "--output", "--format", kEncodingOption},
+      {kTablesOption});
   const ResultFormat format = ParseResultFormat(parsed.Value("--format").value_or("text"));
   if (format == ResultFormat::Text)
     throw UsageError("several tables need --format csv, tsv or jsonl");
   if (parsed.positional.size() > 1) throw UsageError("calculate takes at most one FILE");
   const int32_t columnStart = ColumnStartFromEntry(parsed.Value("--ignore-columns").value_or(""));
   const std::optional<std::string> output = OutputOption(parsed);
+  const DocumentEncoding encoding = EncodingOption(parsed);
 
   std::optional<std::vector<NamedTable>> commandTables = CommandTables(parsed, io.err);
   if (!commandTables) return 1;
   const std::vector<NamedTable> tables = std::move(*commandTables);
 
   const std::string label = parsed.positional.empty() ? "-" : parsed.positional[0];
-  const std::string bytes =
+  std::string bytes =
       parsed.positional.empty() ? ReadAll(io.in) : ReadFileBytes(parsed.positional[0]);
+  ToValuedText(bytes, encoding);
 
   std::vector<std::string> names = {"file", "line", "column", "word"};
   for (const NamedTable& table : tables) names.push_back(table.name);

@@ -1,4 +1,5 @@
 #include "corpus_search.h"
+#include "encoding_option.h"
 
 #include <sched.h>
 
@@ -464,8 +465,9 @@ std::size_t SearchCorpus(const std::vector<CorpusEntry>& entries,
             message = entries[file].error;
           } else {
             const std::string& path = entries[file].path;
-            const std::string bytes = ReadFileBytes(path);
+            std::string bytes = ReadFileBytes(path);
             size = bytes.size();
+            ToValuedText(bytes, search.encoding);
             const std::string fileName =
                 std::filesystem::absolute(path).lexically_normal().string();
             searcher.Search(path, fileName, bytes, results);

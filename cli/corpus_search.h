@@ -11,6 +11,7 @@
 #include "corpus_files.h"
 #include "result_formats.h"
 #include "rules_option.h"
+#include "tally/code_pages.h"
 #include "tally/search.h"
 
 namespace tally::cli {
@@ -33,6 +34,7 @@ struct CorpusSearch {
   bool headers = false;
   unsigned workers = 1;
   bool progress = false;  // a progress line on err, rewritten in place
+  DocumentEncoding encoding;  // of every file; standard input is the caller's
 };
 
 // The field names of the rows, in order.

@@ -26,6 +26,14 @@ Commands:
       A table name holding a control character is shown with C escapes
       (\\, \t, \n, \r, \xNN), here and in search's header lines.
 
+  value --unvalued [--rules FILE]... [--tables] [TEXT...]
+      Prints the letters (Unicode's Alphabetic property) of the text that no
+      key of the table matched, one line each: the letter (UTF-8), a TAB and
+      how many times it stands there; the most frequent first, equal counts
+      in code point order. Under several tables a line "==> TABLE <==" comes
+      before the letters of each table that leaves some; nothing is printed
+      when every letter has a value.
+
   calculate [--rules FILE] [--html] [--ignore-columns N] [-o OUT] [FILE]
       Prints the calculation report of FILE (standard input without FILE):
       every word with its value, each line's total and the document's total.
@@ -108,6 +116,16 @@ Options:
                         once the report (for search: the whole run) is
                         complete; a terminal, pipe or device is written as the
                         report is made.
+  --encoding NAME       (value, calculate, search) Read the text in the code
+                        page NAME: windows-1255 or iso-8859-8 (Hebrew),
+                        windows-1253 or iso-8859-7 (Greek), windows-1256 or
+                        iso-8859-6 (Arabic), windows-1251 or koi8-r
+                        (Cyrillic), or another name ICU gives them ("cp1255").
+                        The text is valued, and reports are written, in UTF-8;
+                        a byte the code page leaves undefined stays a
+                        character of its own (U+10FF00 + the byte) without a
+                        value. utf-8 and windows-1252 take the bytes as they
+                        stand, as without the option.
   -h, --help            Show this text.
 
 Reports are written exactly as "results.txt" holds them: every line ends in

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "commands.h"
+#include "encoding_option.h"
 #include "options.h"
 #include "result_formats.h"
 #include "rules_option.h"
@@ -32,13 +33,14 @@ struct ReportOptions {
   int32_t columnStart = 0;
   std::optional<std::string> output;
   std::optional<std::string> file;
+  DocumentEncoding encoding;
   bool rows = false;  // a --format other than text, or several tables
 };
 
 ReportOptions ReadReportOptions(const std::vector<std::string>& args,
                                 std::vector<std::string>& positional) {
   ParsedArgs parsed =
-      ParseArgs(args, {"--rules", "--ignore-columns", "-o", "--output", "--format"},
+      ParseArgs(args, {"--rules", "--ignore-columns", "-o", "--output", "--format", kEncodingOption},
                 {"--html", kTablesOption});
   ReportOptions options;
   options.rules = parsed.Value("--rules");
@@ -48,6 +50,7 @@ ReportOptions ReadReportOptions(const std::vector<std::string>& args,
   if (auto columns = parsed.Value("--ignore-columns"))
     options.columnStart = ColumnStartFromEntry(*columns);
   options.output = OutputOption(parsed);
+  options.encoding = EncodingOption(parsed);
   positional = std::move(parsed.positional);
   return options;
 }
@@ -91,6 +94,7 @@ int RunCalculate(const std::vector<std::string>& args, Io io) {
   std::optional<RuleTable> table = LoadRulesOption(options.rules, io.err);
   if (!table) return 1;
   Document doc = ReadDocument(options.file, io.in);
+  ToValuedText(doc.bytes, options.encoding);
   std::vector<std::string_view> lines = SplitLines(doc.bytes);
   Deliver(options, io.out, [&](ReportSink& report) {
     CalculateReport(lines, options.columnStart, options.html, doc.fileName, *table, report);

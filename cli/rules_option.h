@@ -21,6 +21,7 @@ std::optional<RuleTable> LoadRulesOption(const std::optional<std::string>& rules
 // than once, and the flag "--tables", every table of the tables folders.
 inline const std::string kRulesOption = "--rules";
 inline const std::string kTablesOption = "--tables";
+inline const std::string kUnvaluedOption = "--unvalued";
 
 // True when the options name more than "rules.txt" or one --rules file, so that a command
 // needs the tables one by one.

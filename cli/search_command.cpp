@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "corpus_files.h"
 #include "corpus_search.h"
+#include "encoding_option.h"
 #include "options.h"
 #include "rules_option.h"
 #include "streams.h"
@@ -81,7 +82,7 @@ bool ErrIsTerminal(std::ostream& err) { return &err == &std::cerr && isatty(STDE
 int RunSearch(const std::vector<std::string>& args, Io io) {
   ParsedArgs parsed = ParseArgs(args,
                                 {kRulesOption, "--ignore-columns", "-o", "--output", "--format",
-                                 "-j", "--max-words", "--min-words", "--include"},
+                                 "-j", "--max-words", "--min-words", "--include", kEncodingOption},
                                 {kTablesOption, "--html", "--hidden", "--quiet"});
   if (parsed.positional.empty()) throw UsageError("search needs a TARGET");
 
@@ -97,6 +98,7 @@ int RunSearch(const std::vector<std::string>& args, Io io) {
   search.limits.minWords = ParseCount(parsed, "--min-words", 1);
   search.limits.maxWords =
       ParseCount(parsed, "--max-words", std::numeric_limits<std::size_t>::max());
+  search.encoding = EncodingOption(parsed);
   // More workers than cores would only take turns on them.
   const std::size_t cores = AvailableCores();
   search.workers = static_cast<unsigned>(std::min(ParseCount(parsed, "-j", cores), cores));
@@ -115,6 +117,7 @@ int RunSearch(const std::vector<std::string>& args, Io io) {
   std::optional<std::string> standardInput;
   if (paths.empty()) {
     standardInput = ReadAll(io.in);
+    ToValuedText(*standardInput, search.encoding);
   } else {
     CorpusWalk walk;
     walk.hidden = parsed.Has("--hidden");

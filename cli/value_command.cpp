@@ -2,6 +2,8 @@
 #include <ostream>
 
 #include "commands.h"
+#include "encoding_option.h"
+#include "tally/encoding.h"
 #include "options.h"
 #include "rules_option.h"
 #include "shown_names.h"
@@ -9,18 +11,20 @@
 #include "tally/error.h"
 #include "tally/integer_text.h"
 #include "tally/text_value.h"
+#include "tally/unvalued_letters.h"
 
 namespace tally::cli {
 
 namespace {
 
-std::string TextOf(const ParsedArgs& parsed, std::istream& in) {
-  if (parsed.positional.empty()) return ReadAll(in);
+std::string TextOf(const ParsedArgs& parsed, DocumentEncoding encoding, std::istream& in) {
   std::string text;
+  if (parsed.positional.empty()) text = ReadAll(in);
   for (std::size_t i = 0; i < parsed.positional.size(); ++i) {
     if (i > 0) text += ' ';
     text += parsed.positional[i];
   }
+  ToValuedText(text, encoding);
   return text;
 }
 
@@ -47,18 +51,56 @@ int ValueUnderTables(const std::vector<LoadedTable>& tables, const std::string& 
   return status;
 }
 
+// One line "LETTER<TAB>COUNT" per letter no key matched; under several tables a line
+// "==> TABLE <==" before each table that leaves letters without value.
+int UnvaluedUnderTables(const std::vector<LoadedTable>& tables, const std::string& text, Io io) {
+  const TextEncoding encoding = DetectEncoding(text);
+  int status = 0;
+  for (const LoadedTable& loaded : tables) {
+    try {
+      if (!loaded.Ok()) throw Error(loaded.error);
+      const std::vector<LetterCount> letters = UnvaluedLetters(*loaded.table).Letters(text, encoding);
+      if (letters.empty()) continue;
+      if (tables.size() > 1) io.out << "==> " << loaded.file.name << " <==\n";
+      for (const LetterCount& l : letters) {
+        std::string letter;
+        AppendUtf8(l.letter, letter);
+        io.out << letter << '\t' << l.count << '\n';
+      }
+    } catch (const Error& e) {
+      if (tables.size() == 1) throw;
+      SayLine(io.err, FailedTableMessage(loaded.file.name, e.what()));
+      status = 1;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunValue(const std::vector<std::string>& args, Io io) {
-  ParsedArgs parsed = ParseArgs(args, {kRulesOption}, {kTablesOption});
+  ParsedArgs parsed =
+      ParseArgs(args, {kRulesOption, kEncodingOption}, {kTablesOption, kUnvaluedOption});
+  const DocumentEncoding encoding = EncodingOption(parsed);
+  if (parsed.Has(kUnvaluedOption)) {
+    std::vector<LoadedTable> tables;
+    if (NamesSeveralTables(parsed)) {
+      tables = LoadTablesOption(parsed);
+    } else {
+      std::optional<RuleTable> table = LoadRulesOption(parsed.Value(kRulesOption), io.err);
+      if (!table) return 1;
+      tables.push_back(LoadedTable{{}, std::move(*table), {}});
+    }
+    return UnvaluedUnderTables(tables, TextOf(parsed, encoding, io.in), io);
+  }
   if (NamesSeveralTables(parsed)) {
     const std::vector<LoadedTable> tables = LoadTablesOption(parsed);
-    return ValueUnderTables(tables, TextOf(parsed, io.in), io);
+    return ValueUnderTables(tables, TextOf(parsed, encoding, io.in), io);
   }
 
   std::optional<RuleTable> table = LoadRulesOption(parsed.Value(kRulesOption), io.err);
   if (!table) return 1;
-  io.out << DecimalText(TextValue(TextOf(parsed, io.in), *table)) << '\n';
+  io.out << DecimalText(TextValue(TextOf(parsed, encoding, io.in), *table)) << '\n';
   return 0;
 }
 

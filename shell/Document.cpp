@@ -21,15 +21,15 @@ Document::Document(QObject* parent)
       text_(PlainTextDocument(this)),
       values_(text_) {}
 
-void Document::SetEncoding(TextEncoding encoding) {
+void Document::SetEncoding(DocumentEncoding encoding) {
   if (encoding == encoding_) return;
   encoding_ = encoding;
-  values_.SetEncoding(encoding);
+  values_.SetEncoding(encoding.Valued());
   emit EncodingChanged(encoding);
 }
 
 std::string Document::Bytes() const {
-  return platform::EncodeDocument(text_->toRawText(), encoding_);
+  return platform::EncodeDocument(text_->toRawText(), encoding_.Valued());
 }
 
 std::string Document::FileBytes() const {

@@ -10,6 +10,7 @@
 
 #include "DocumentFile.h"
 #include "DocumentValues.h"
+#include "tally/code_pages.h"
 #include "tally/encoding.h"
 #include "tally/text_lines.h"
 
@@ -32,8 +33,11 @@ class Document : public QObject {
   // name set otherwise, that name as it stands now.
   DocumentFile File() const;
 
-  TextEncoding Encoding() const { return encoding_; }
-  void SetEncoding(TextEncoding encoding);
+  // How the engine reads the text: a code page's text is valued as UTF-8.
+  TextEncoding Encoding() const { return encoding_.Valued(); }
+  // What the file is written in.
+  DocumentEncoding FileEncoding() const { return encoding_; }
+  void SetEncoding(DocumentEncoding encoding);
 
   // The line breaks of the document's file, which it is written back with.
   LineBreakStyle LineBreaks() const { return lineBreaks_; }
@@ -42,7 +46,7 @@ class Document : public QObject {
   bool Modified() const { return text_->isModified(); }
   void SetModified(bool modified) { text_->setModified(modified); }
 
-  // The document as the engine reads it: the document's encoding, every line break CR LF.
+  // The document as the engine reads it: in Encoding(), every line break CR LF.
   std::string Bytes() const;
   // The document as its file holds it: the same with the file's line breaks.
   std::string FileBytes() const;
@@ -52,12 +56,12 @@ class Document : public QObject {
   DocumentValues& Values() { return values_; }
 
  signals:
-  void EncodingChanged(TextEncoding encoding);
+  void EncodingChanged(DocumentEncoding encoding);
 
  private:
   QTextDocument* text_;
   DocumentFile file_;
-  TextEncoding encoding_ = TextEncoding::Utf8;
+  DocumentEncoding encoding_;
   LineBreakStyle lineBreaks_ = LineBreakStyle::CrLf;
   DocumentValues values_;
 };

@@ -42,17 +42,22 @@ DocumentValues::Slot& DocumentValues::Fitted(Slot& slot) {
   return slot;
 }
 
-DocumentValues::Slot& DocumentValues::SlotFor(const NamedTable& table) {
-  auto it = std::find_if(slots_.begin(), slots_.end(),
-                         [&](const auto& slot) { return slot->name == table.name; });
+DocumentValues::Slot& DocumentValues::SlotFor(const NamedTable& table, bool unvalued) {
+  auto letters = [&] {
+    return unvalued ? std::make_shared<const UnvaluedLetters>(table.table) : nullptr;
+  };
+  auto it = std::find_if(slots_.begin(), slots_.end(), [&](const auto& slot) {
+    return slot->name == table.name && static_cast<bool>(slot->unvalued) == unvalued;
+  });
   if (it == slots_.end()) {
-    slots_.push_back(std::make_unique<Slot>(Slot{table.name, table.table, {}}));
+    slots_.push_back(std::make_unique<Slot>(Slot{table.name, table.table, {}, letters()}));
     return Fitted(*slots_.back());
   }
   Slot& slot = **it;
   // A rules file that changed on disk compiles to another matcher.
   if (&table.table.Matcher() != &slot.table.Matcher()) {
     slot.table = table.table;
+    slot.unvalued = letters();
     slot.index.InvalidateAll();
   }
   return Fitted(slot);
@@ -62,7 +67,7 @@ DocumentValues::Slot& DocumentValues::WordSlot() {
   auto it = std::find_if(slots_.begin(), slots_.end(),
                          [&](const auto& slot) { return slot->name.empty(); });
   if (it != slots_.end()) return Fitted(**it);
-  slots_.push_back(std::make_unique<Slot>(Slot{{}, RuleTable(), {}}));
+  slots_.push_back(std::make_unique<Slot>(Slot{{}, RuleTable(), {}, nullptr}));
   return Fitted(*slots_.back());
 }
 
@@ -105,6 +110,7 @@ void DocumentValues::FollowChange(int position, int, int added) {
 int32_t DocumentValues::PieceValue(const Slot& slot, QStringView text) {
   if (slot.name.empty()) return CountWords(text);
   platform::EncodeDocumentInto(text, encoding_, bytes_);
+  if (slot.unvalued) return static_cast<int32_t>(slot.unvalued->Count(bytes_, encoding_));
   return TextValue(bytes_, slot.table);
 }
 
@@ -170,6 +176,18 @@ void DocumentValues::FillStaleFromRawText(Slot& slot, std::size_t first, std::si
 int32_t DocumentValues::RangeValue(const NamedTable& table, int start, int end) {
   if (start >= end) return 0;
   return RangeOf(SlotFor(table), start, end);
+}
+
+int DocumentValues::RangeUnvalued(const NamedTable& table, int start, int end) {
+  if (start >= end) return 0;
+  return RangeOf(SlotFor(table, true), start, end);
+}
+
+int DocumentValues::TotalUnvalued(const NamedTable& table) {
+  Slot& slot = SlotFor(table, true);
+  const std::size_t count = slot.index.LineCount();
+  FillStale(slot, 0, count);
+  return slot.index.Sum(0, count);
 }
 
 int DocumentValues::RangeWords(int start, int end) {

@@ -16,6 +16,7 @@
 #include "LineValueIndex.h"
 #include "tally/encoding.h"
 #include "tally/rule_table.h"
+#include "tally/unvalued_letters.h"
 
 namespace tally::shell {
 
@@ -37,6 +38,11 @@ class DocumentValues : public QObject {
   // TextValue of the characters [start, end) as the document's file holds them: in its
   // encoding, every line break as CR LF. Fails as TextValue fails.
   int32_t RangeValue(const NamedTable& table, int start, int end);
+  // How many letters of the characters [start, end) no key of the table matched, as
+  // UnvaluedLetters counts them; kept per line as values are.
+  int RangeUnvalued(const NamedTable& table, int start, int end);
+  // The same for the whole text, from the lines' counts alone.
+  int TotalUnvalued(const NamedTable& table);
   // The words among the characters [start, end), as CountWords counts them.
   int RangeWords(int start, int end);
   // The value of the whole line (a block of the text) by its number.
@@ -63,9 +69,11 @@ class DocumentValues : public QObject {
     std::string name;  // empty for the word counts
     RuleTable table;
     LineValueIndex index;
+    // Set for the counts of letters without value under the table, not its values.
+    std::shared_ptr<const UnvaluedLetters> unvalued;
   };
 
-  Slot& SlotFor(const NamedTable& table);
+  Slot& SlotFor(const NamedTable& table, bool unvalued = false);
   // Word counts are kept per line as values are: a selection of the whole document must
   // not copy its text to count them.
   Slot& WordSlot();

@@ -353,11 +353,22 @@ void FindBar::SelectMatch(int index, bool wrapped, bool forward) {
 
 QString FindBar::Replacement() const {
   // As typing and pasting do, only what the document's file can hold.
-  return platform::Representable(replaceField_->text(), context_.encoding());
+  return platform::Representable(replaceField_->text(), context_.fileEncoding());
+}
+
+bool FindBar::ReplacementRefused() {
+  const DocumentEncoding encoding = context_.fileEncoding();
+  if (!encoding.IsCodePage()) return false;
+  const std::optional<char32_t> refused =
+      platform::FirstUnwritable(replaceField_->text(), encoding);
+  if (!refused) return false;
+  notice_ = platform::UnwritableMessage(encoding, *refused);
+  UpdateStatus();
+  return true;
 }
 
 void FindBar::Replace() {
-  if (!isVisible() || !HasQuery()) return;
+  if (!isVisible() || !HasQuery() || ReplacementRefused()) return;
   QTextCursor cursor = editor_->textCursor();
   if (!searching_ &&
       MatchAtSelection(matches_, cursor.selectionStart(), cursor.selectionEnd()) >= 0) {
@@ -368,7 +379,7 @@ void FindBar::Replace() {
 }
 
 void FindBar::ReplaceAll() {
-  if (!isVisible() || !HasQuery()) return;
+  if (!isVisible() || !HasQuery() || ReplacementRefused()) return;
   std::optional<FindQuery> query = CurrentQuery();
   if (!query || query->byValue) {
     if (query) notice_ = QStringLiteral("Replace all replaces text, not values");

@@ -11,6 +11,7 @@
 
 #include "FindModel.h"
 #include "FindRunner.h"
+#include "tally/code_pages.h"
 
 class QCheckBox;
 class QLabel;
@@ -27,6 +28,8 @@ struct FindContext {
   std::function<std::optional<RuleTable>()> ruleTable;
   std::function<int32_t()> columnStart;
   std::function<TextEncoding()> encoding;
+  // What the document's file is written in, which replacements must fit.
+  std::function<DocumentEncoding()> fileEncoding;
   // The value of the selection, for "=" alone (after the same check); nothing without
   // a selection.
   std::function<std::optional<int32_t>()> selectionValue;
@@ -96,6 +99,9 @@ class FindBar : public QWidget {
   void UpdateHighlights();
   void UpdateStatus();
   QString Replacement() const;
+  // For a code page, a replacement that holds a character without a byte is refused,
+  // with a notice; true then.
+  bool ReplacementRefused();
   void SaveOptions();
   void LoadOptions();
   std::optional<FindQuery> CurrentQuery();

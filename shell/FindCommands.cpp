@@ -29,6 +29,7 @@ FindBar* AttachFindBar(FindSource& window, QVBoxLayout* body) {
   context.ruleTable = [form] { return form->CheckedRules(); };
   context.columnStart = [] { return Host()->ReportColumnStart(); };
   context.encoding = [form] { return form->Encoding(); };
+  context.fileEncoding = [form] { return form->TextEditor().Encoding(); };
   context.selectionValue = [form]() -> std::optional<int32_t> {
     if (!form->TextEditor().textCursor().hasSelection()) return std::nullopt;
     std::optional<RuleTable> table = form->CheckedRules();

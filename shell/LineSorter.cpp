@@ -102,7 +102,7 @@ void SortEditorLines(platform::TPlainEditor& editor) {
       editor.WordWrap() ? DisplayedRows(editor, raw) : DocumentLines(raw);
   if (lines.empty()) return;
 
-  const std::vector<std::string> keys = SortKeys(lines, editor.Encoding());
+  const std::vector<std::string> keys = SortKeys(lines, editor.Encoding().Valued());
   QString sorted;
   sorted.reserve(raw.size() + 1);
   for (std::size_t i : QuicksortOrder(keys)) {

@@ -15,6 +15,7 @@
 
 #include "Document.h"
 #include "EditHost.h"
+#include "EncodingChoice.h"
 #include "FileDrop.h"
 #include "FindBar.h"
 #include "FindCommands.h"
@@ -50,6 +51,8 @@ const QString kBrowserViewFile = QStringLiteral("$_temp.html");
 constexpr std::string_view kSaveChanges = "Save changes to %s?";
 constexpr std::string_view kCannotOpenInBrowser = "Cannot open %s in a browser";
 constexpr std::string_view kNoCalculator = "No calculator found";
+constexpr std::string_view kNotUtf8 =
+    "%s cannot be read as UTF-8: its bytes would not be saved back as they are";
 
 QString Formatted(std::string_view pattern, const QString& arg) {
   return QString::fromStdString(FormatMessage(pattern, arg.toStdString()));
@@ -161,6 +164,8 @@ void TEditForm::BuildMenus() {
   Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."), 0,
                  QKeySequence(Qt::CTRL | Qt::Key_O));
   Reopen1 = platform::AddSubmenu(File1, "Reopen1", QStringLiteral("&Reopen"));
+  Reopenwithencoding1 =
+      platform::AddSubmenu(File1, "Reopenwithencoding1", QStringLiteral("Reopen &with encoding"));
   Close1 = AddItem(File1, "Close1", QStringLiteral("&Close"), 0,
                   QKeySequence(Qt::CTRL | Qt::Key_W));
   Save1 = AddItem(File1, "Save1", QStringLiteral("&Save"), 0, QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -227,6 +232,16 @@ void TEditForm::BuildMenus() {
   platform::AttachPopupMenu(Editor, PopupMenu1);
   ConnectReopenMenu(File1, Reopen1, Host()->RecentFileList(),
                     [](const QString& path) { Host()->ReopenFile(path); });
+  connect(Reopenwithencoding1, &QMenu::aboutToShow, this, [this] {
+    FillEncodingMenu(Reopenwithencoding1, document_->FileEncoding(),
+                     [this](DocumentEncoding encoding) { ReopenWithEncoding(encoding); });
+  });
+  // Only a file can be read again.
+  connect(File1, &QMenu::aboutToShow, this,
+          [this] { Reopenwithencoding1->menuAction()->setEnabled(FileName != kUntitled); });
+  connect(Editor, &platform::TPlainEditor::Refused, this, [this](char32_t character) {
+    Application().MessageBox(platform::UnwritableMessage(document_->FileEncoding(), character));
+  });
   AcceptFileDrops(Editor->viewport(),
                   [](const QStringList& files) { Host()->OpenDroppedFiles(files); });
   // Ctrl+W is also the subwindow's own Close: taken here first, it closes through the
@@ -320,10 +335,29 @@ void TEditForm::ShowFile(const QString& name, std::string_view bytes,
 }
 
 void TEditForm::LoadDocumentBytes(std::string_view bytes) {
-  platform::DecodedDocument doc = platform::DecodeDocument(bytes);
+  LoadDecoded(platform::DecodeDocument(bytes));
+}
+
+void TEditForm::LoadDecoded(const platform::DecodedDocument& doc) {
   Editor->LoadText(doc.text);
   document_->SetEncoding(doc.encoding);
   document_->SetLineBreaks(doc.lineBreaks);
+}
+
+void TEditForm::ReopenWithEncoding(DocumentEncoding encoding) {
+  if (FileName == kUntitled) return;
+  bool canGo = true;
+  FormCloseQuery(this, canGo);
+  if (!canGo) return;
+  const std::string bytes = ReadRegularFileBytes(platform::LocalPath(FileName));
+  const std::optional<platform::DecodedDocument> doc = platform::DecodeDocumentAs(bytes, encoding);
+  if (!doc) Fail(kNotUtf8, FileName.toStdString());
+  const int position = Editor->textCursor().position();
+  LoadDecoded(*doc);
+  QTextCursor cursor = Editor->textCursor();
+  cursor.setPosition(std::min(position, Editor->document()->characterCount() - 1));
+  Editor->setTextCursor(cursor);
+  Editor->SetModified(false);
 }
 
 std::string TEditForm::DocumentBytes() const { return document_->Bytes(); }

@@ -45,6 +45,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   QAction* New1;
   QAction* Open1;
   QMenu* Reopen1;
+  QMenu* Reopenwithencoding1;
   QAction* Close1;
   QAction* Save1;
   QAction* Saveas1;
@@ -126,6 +127,12 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   // as they are.
   void LoadDocumentBytes(std::string_view bytes);
 
+  // Reads the window's file again in the encoding given, which the window then saves in.
+  // Unsaved changes are asked about first, as closing would ask; a Cancel, or a save that
+  // did not happen, leaves everything as it was. Fails with "Cannot open file %s", or
+  // when the file's bytes would not come back unchanged in that encoding (UTF-8 only).
+  void ReopenWithEncoding(DocumentEncoding encoding);
+
   // The document as the engine reads it: the window's encoding, every line break CR LF.
   std::string DocumentBytes() const override;
   // The document as its file holds it: the same with the file's line breaks.
@@ -196,6 +203,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
 
  private:
   void BuildMenus();
+  void LoadDecoded(const platform::DecodedDocument& doc);
   void SetCaption(const QString& caption);
   void OpenRulesWindow();
   // The reports read whole lines, so word wrap goes off, and stays off afterwards.

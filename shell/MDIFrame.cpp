@@ -11,7 +11,9 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "EncodingChoice.h"
 #include "FileDrop.h"
+#include "UnvaluedStatus.h"
 #include "FrameValues.h"
 #include "MDIEdit.h"
 #include "WindowCycling.h"
@@ -99,6 +101,12 @@ TFrameForm::TFrameForm() {
       this, [this] { return SettingsPath(); }, [] { return Application().ExeName; });
   connect(values_->Panel(), &QDockWidget::visibilityChanged, this,
           [this] { Values1->setChecked(values_->PanelShown()); });
+  encodingStatus_ = new EncodingStatus(statusBar(), [this](DocumentEncoding encoding) {
+    if (auto* active = qobject_cast<TEditForm*>(ClientArea->activeSubWindow()))
+      active->ReopenWithEncoding(encoding);
+  });
+  unvaluedStatus_ = new UnvaluedStatus(statusBar());
+  values_->Feed().SetUnvaluedStatus(unvaluedStatus_);
   connect(ClientArea, &QMdiArea::subWindowActivated, this, [this] {
     Application().Guard([&] {
       UpdateMenuBar();
@@ -243,6 +251,7 @@ void TFrameForm::WatchActiveWindow() {
   } else {
     values_->Watch(nullptr, nullptr);
   }
+  encodingStatus_->Watch(active ? &active->Doc() : nullptr);
 }
 
 void TFrameForm::About1Click(QObject*) {

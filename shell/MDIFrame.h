@@ -19,6 +19,8 @@ class QMdiSubWindow;
 namespace tally::shell {
 
 class FrameValues;
+class EncodingStatus;
+class UnvaluedStatus;
 class TEditForm;
 
 class TFrameForm : public QMainWindow, public platform::WindowOwner, public EditHost {
@@ -102,6 +104,8 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
 
   // The Values panel, the status bar and the choices behind them.
   FrameValues& Values() { return *values_; }
+  EncodingStatus& EncodingField() { return *encodingStatus_; }
+  UnvaluedStatus& UnvaluedField() { return *unvaluedStatus_; }
 
   // The document windows, the most recently active first.
   QList<TEditForm*> DocumentWindows() const;
@@ -126,6 +130,8 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
 
   platform::OwnedWindows owned_;
   FrameValues* values_ = nullptr;
+  EncodingStatus* encodingStatus_ = nullptr;
+  UnvaluedStatus* unvaluedStatus_ = nullptr;
   platform::SessionAgreement sessionAgreement_;
   int designedWindowItems_ = 0;
 };

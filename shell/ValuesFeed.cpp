@@ -56,6 +56,7 @@ void ValuesFeed::Refresh() {
     filler_.stop();
     if (panel_) panel_->SetRows({});
     if (status_) status_->Clear();
+    if (unvalued_) unvalued_->Clear();
     return;
   }
   // A change that the caption has followed has had its tables checked; any other (an
@@ -81,8 +82,10 @@ void ValuesFeed::Refresh() {
     return CellText(value);
   };
   std::vector<ValueRow> rows;
+  const int selectionStart = cursor.selectionStart();
+  const int selectionEnd = cursor.selectionEnd();
   for (const ShownTable& t : shown) {
-    ValueRow row{t.name, {}, {}, t.error};
+    ValueRow row{t.name, {}, {}, t.error, {}};
     if (t.table) {
       const NamedTable& table = *t.table;
       row.selection = cell(table, firstLine + 1, std::max(firstLine + 1, lastLine),
@@ -90,6 +93,9 @@ void ValuesFeed::Refresh() {
                              return values.RangeValue(table, start, end);
                            });
       row.document = cell(table, 0, lines, [&] { return values.Total(table); });
+      // Counted with the values: while those are still coming, not yet.
+      if (row.selection != PendingCell() && row.document != PendingCell())
+        row.unvalued = UnvaluedCell(*document_, table, selectionStart, selectionEnd);
     } else if (t.pending) {
       row.selection = row.document = PendingCell();
     } else if (!t.error.isEmpty()) {
@@ -107,7 +113,21 @@ void ValuesFeed::Refresh() {
     facts.document = rows.front().document;
     status_->Show(facts);
   }
-  if (panel_ && !panel_->isHidden()) panel_->SetRows(std::move(rows));
+  if (unvalued_) {
+    const ShownTable& primary = shown.front();
+    if (primary.table && !rows.front().unvalued.isNull())
+      unvalued_->Show(*document_, *primary.table, selectionStart, selectionEnd);
+    else
+      unvalued_->Clear();
+  }
+  if (panel_ && !panel_->isHidden()) {
+    panel_->SetUnvaluedTip([this, shown, selectionStart, selectionEnd](int row) {
+      const auto at = static_cast<std::size_t>(row);
+      if (!document_ || at >= shown.size() || !shown[at].table) return QString();
+      return UnvaluedTip(*document_, *shown[at].table, selectionStart, selectionEnd);
+    });
+    panel_->SetRows(std::move(rows));
+  }
   if (pending) {
     filler_.start();
   } else {

@@ -13,6 +13,7 @@
 #include "Document.h"
 #include "ValueTables.h"
 #include "ValuesPanel.h"
+#include "UnvaluedStatus.h"
 #include "ValuesStatus.h"
 
 namespace tally::shell {
@@ -25,6 +26,8 @@ class ValuesFeed : public QObject {
 
   // The window whose document and selection are shown; nullptr for none.
   void Watch(Document* document, QPlainTextEdit* editor);
+  // Where the letters without value under "rules.txt" are shown; nullptr for nowhere.
+  void SetUnvaluedStatus(UnvaluedStatus* unvalued) { unvalued_ = unvalued; }
   // Shows the values as they are now; lines too many to value at once show as pending.
   void Refresh();
   // Takes in the tables being read, values stale lines until none is left and shows the
@@ -42,6 +45,7 @@ class ValuesFeed : public QObject {
   ValueTables& tables_;
   QPointer<ValuesPanel> panel_;
   QPointer<ValuesStatus> status_;
+  QPointer<UnvaluedStatus> unvalued_;
   QPointer<Document> document_;
   QPointer<QPlainTextEdit> editor_;
   QList<QMetaObject::Connection> watched_;

@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QTableWidget>
+#include <QToolTip>
 #include <set>
 
 namespace tally::shell {
@@ -25,6 +27,17 @@ class RowsTable : public QTableWidget {
       return true;
     }
     return QTableWidget::event(e);
+  }
+  bool viewportEvent(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(e);
+      const QModelIndex index = indexAt(help->pos());
+      if (index.isValid() && index.column() == 3) {
+        QToolTip::showText(help->globalPos(), panel_->UnvaluedTip(index.row()), viewport());
+        return true;
+      }
+    }
+    return QTableWidget::viewportEvent(e);
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->matches(QKeySequence::Copy)) {
@@ -60,9 +73,9 @@ ValuesPanel::ValuesPanel(QWidget* parent) : QDockWidget(QStringLiteral("Values")
   setObjectName(QStringLiteral("ValuesPanel"));
   table_ = new RowsTable(this);
   table_->setObjectName(QStringLiteral("ValuesTable"));
-  table_->setColumnCount(3);
-  table_->setHorizontalHeaderLabels(
-      {QStringLiteral("Table"), QStringLiteral("Selection"), QStringLiteral("Document")});
+  table_->setColumnCount(4);
+  table_->setHorizontalHeaderLabels({QStringLiteral("Table"), QStringLiteral("Selection"),
+                                     QStringLiteral("Document"), QStringLiteral("Without value")});
   table_->verticalHeader()->hide();
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -80,13 +93,15 @@ void ValuesPanel::SetRows(std::vector<ValueRow> rows) {
     const ValueRow* before =
         static_cast<std::size_t>(r) < rows_.size() ? &rows_[static_cast<std::size_t>(r)] : nullptr;
     if (before && before->name == row.name && before->selection == row.selection &&
-        before->document == row.document && before->error == row.error && table_->item(r, 0))
+        before->document == row.document && before->error == row.error &&
+        before->unvalued == row.unvalued && table_->item(r, 0))
       continue;
     auto* name = Cell(row.name, Qt::AlignLeft);
     name->setToolTip(row.error);
     table_->setItem(r, 0, name);
     table_->setItem(r, 1, Cell(row.selection, Qt::AlignRight));
     table_->setItem(r, 2, Cell(row.document, Qt::AlignRight));
+    table_->setItem(r, 3, Cell(row.unvalued, Qt::AlignLeft));
   }
   rows_ = std::move(rows);
 }

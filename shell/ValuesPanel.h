@@ -3,6 +3,7 @@
 // selection (or of the word at the caret) and the value of the whole document.
 #include <QDockWidget>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QTableWidget;
@@ -14,6 +15,8 @@ struct ValueRow {
   QString selection;
   QString document;
   QString error;  // why the table cannot be read, shown as the row's tip
+  // How many letters of the selection (or of the document) the table leaves without value.
+  QString unvalued;
 };
 
 // "name<TAB>selection<TAB>document" lines, each ended by a line break.
@@ -32,9 +35,15 @@ class ValuesPanel : public QDockWidget {
 
   QTableWidget* Table() const { return table_; }
 
+  // The list behind a row's count of letters without value, made when its tooltip is
+  // asked for.
+  void SetUnvaluedTip(std::function<QString(int row)> tip) { unvaluedTip_ = std::move(tip); }
+  QString UnvaluedTip(int row) const { return unvaluedTip_ ? unvaluedTip_(row) : QString(); }
+
  private:
   QTableWidget* table_;
   std::vector<ValueRow> rows_;
+  std::function<QString(int)> unvaluedTip_;
 };
 
 }  // namespace tally::shell

@@ -55,6 +55,24 @@ void AppendCodePoint(char32_t cp, std::u16string& out) {
 
 }  // namespace
 
+void AppendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   const std::size_t n = bytes.size();
@@ -101,7 +119,7 @@ void AppendUtf16(std::string_view bytes, TextEncoding encoding, std::u16string& 
     char32_t cp;
     std::size_t len = Utf8SequenceAt(bytes, i, cp);
     if (len == 0) {
-      AppendCodePoint(0x10FF00 + static_cast<unsigned char>(bytes[i]), out);
+      AppendCodePoint(kUndecodedByteBase + static_cast<unsigned char>(bytes[i]), out);
       ++i;
     } else {
       AppendCodePoint(cp, out);

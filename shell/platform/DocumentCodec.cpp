@@ -148,16 +148,62 @@ char* EncodeUtf8(const char16_t* p, qsizetype n, char* at, PutBreakAt&& putBreak
   });
 }
 
+QString CodePageText(std::string_view bytes, DocumentEncoding page) {
+  QString text;
+  text.reserve(static_cast<qsizetype>(bytes.size()));
+  char16_t chars[256];
+  bool single[256];
+  for (int b = 0; b < 256; ++b) {
+    const char32_t c = page.CharOf(static_cast<unsigned char>(b));
+    single[b] = c < 0x10000;
+    chars[b] = static_cast<char16_t>(c);
+  }
+  for (char byte : bytes) {
+    const auto b = static_cast<unsigned char>(byte);
+    if (single[b]) {
+      text.append(QChar(chars[b]));
+    } else {
+      const char32_t c = page.CharOf(b);
+      text.append(QString::fromUcs4(&c, 1));
+    }
+  }
+  return text;
+}
+
+// One byte a character; a character without a byte is one '?'. The code pages write
+// ASCII as it stands, so its runs take the fast path too.
+template <class PutBreakAt>
+char* EncodeCodePage(const char16_t* p, qsizetype n, const DocumentEncoding& page, char* at,
+                     PutBreakAt&& putBreak) {
+  return EncodeWithAsciiRuns(p, n, at, [&](qsizetype& i, char*& o) {
+    const char16_t unit = p[i++];
+    if (IsBreakChar(unit)) {
+      putBreak(unit, o);
+      return;
+    }
+    char32_t c = unit;
+    if (QChar::isHighSurrogate(unit) && i < n && QChar::isLowSurrogate(p[i]))
+      c = QChar::surrogateToUcs4(unit, p[i++]);
+    const int b = page.ByteOf(c);
+    *o++ = b < 0 ? '?' : static_cast<char>(b);
+  });
+}
+
 // Encodes text into out (at most three bytes a character: a break is two).
 template <class PutBreakAt>
-void EncodeInto(QStringView text, TextEncoding encoding, std::string& out, PutBreakAt&& putBreak,
-                const char** start = nullptr) {
+void EncodeInto(QStringView text, const DocumentEncoding& encoding, std::string& out,
+                PutBreakAt&& putBreak, const char** start = nullptr) {
   const auto n = static_cast<std::size_t>(text.size());
-  char* const begin = Room(out, (encoding == TextEncoding::Windows1252 ? 2 : 3) * n);
+  const bool utf8 = !encoding.IsCodePage() && encoding.Valued() == TextEncoding::Utf8;
+  char* const begin = Room(out, (utf8 ? 3 : 2) * n);
   if (start) *start = begin;
-  char* const end = encoding == TextEncoding::Windows1252
-                        ? EncodeWindows1252(text.utf16(), text.size(), begin, putBreak)
-                        : EncodeUtf8(text.utf16(), text.size(), begin, putBreak);
+  char* end;
+  if (encoding.IsCodePage())
+    end = EncodeCodePage(text.utf16(), text.size(), encoding, begin, putBreak);
+  else if (!utf8)
+    end = EncodeWindows1252(text.utf16(), text.size(), begin, putBreak);
+  else
+    end = EncodeUtf8(text.utf16(), text.size(), begin, putBreak);
   out.resize(static_cast<std::size_t>(end - begin));
 }
 
@@ -169,8 +215,48 @@ void NormalizeLineBreaks(QString& text) {
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-QString Representable(const QString& text, TextEncoding encoding) {
-  if (encoding != TextEncoding::Windows1252) return text;
+std::optional<char32_t> FirstUnwritable(QStringView text, DocumentEncoding encoding) {
+  if (encoding.Valued() == TextEncoding::Utf8 && !encoding.IsCodePage()) return std::nullopt;
+  const auto& reverse = Reverse1252();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i].unicode();
+    if (IsBreakChar(unit) || unit == u'\r') continue;
+    char32_t c = unit;
+    if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      c = QChar::surrogateToUcs4(unit, text[++i].unicode());
+    const bool writable = encoding.IsCodePage() ? encoding.ByteOf(c) >= 0
+                                                : c == 0 || (c < 0x10000 && reverse[c] != 0);
+    if (!writable) return c;
+  }
+  return std::nullopt;
+}
+
+QString UnwritableMessage(DocumentEncoding encoding, char32_t character) {
+  return QStringLiteral("%1 cannot hold \"%2\" (U+%3); the text is left as it was")
+      .arg(QString::fromUtf8(encoding.Name().data(), static_cast<qsizetype>(encoding.Name().size())),
+           QString::fromUcs4(&character, 1),
+           QStringLiteral("%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper());
+}
+
+QString Representable(const QString& text, DocumentEncoding encoding) {
+  if (encoding.IsCodePage()) {
+    if (!FirstUnwritable(text, encoding)) return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const qsizetype length =
+          text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+      const QStringView one = QStringView(text).mid(i, length);
+      if (FirstUnwritable(one, encoding)) {
+        out.append(QLatin1Char('?'));
+      } else {
+        out.append(one);
+      }
+      i += length - 1;
+    }
+    return out;
+  }
+  if (encoding.Valued() != TextEncoding::Windows1252) return text;
   const auto& reverse = Reverse1252();
   QString out;
   out.reserve(text.size());
@@ -186,25 +272,35 @@ QString Representable(const QString& text, TextEncoding encoding) {
   return out;
 }
 
-DecodedDocument DecodeDocument(std::string_view bytes) {
+std::optional<DecodedDocument> DecodeDocumentAs(std::string_view bytes, DocumentEncoding encoding) {
   DecodedDocument doc;
-  if (DetectEncoding(bytes) == TextEncoding::Utf8) {
-    doc = {Utf8Text(bytes), TextEncoding::Utf8};
+  if (encoding.IsCodePage()) {
+    doc = {CodePageText(bytes, encoding), encoding};
+  } else if (encoding.Valued() == TextEncoding::Windows1252) {
+    doc = {Windows1252Text(bytes), encoding};
+  } else if (DetectEncoding(bytes) == TextEncoding::Utf8) {
+    doc = {Utf8Text(bytes), encoding};
   } else {
-    doc = {Windows1252Text(bytes), TextEncoding::Windows1252};
+    return std::nullopt;
   }
   doc.lineBreaks = DetectLineBreakStyle(bytes);
   NormalizeLineBreaks(doc.text);
   return doc;
 }
 
-std::string EncodeDocument(const QString& text, TextEncoding encoding, LineBreakStyle lineBreaks) {
+DecodedDocument DecodeDocument(std::string_view bytes) {
+  // The detected encoding always takes the bytes.
+  return *DecodeDocumentAs(bytes, DetectEncoding(bytes));
+}
+
+std::string EncodeDocument(const QString& text, DocumentEncoding encoding,
+                           LineBreakStyle lineBreaks) {
   std::string out;
   EncodeDocumentInto(text, encoding, out, lineBreaks);
   return out;
 }
 
-void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out,
+void EncodeDocumentInto(QStringView text, DocumentEncoding encoding, std::string& out,
                         LineBreakStyle lineBreaks) {
   EncodeInto(text, encoding, out, [&](char16_t, char*& o) { o = PutBreak(o, lineBreaks); });
 }

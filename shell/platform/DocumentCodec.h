@@ -2,10 +2,12 @@
 // Document files are bytes; the editor holds text. This is the one translation between them.
 #include <QString>
 #include <QStringView>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tally/code_pages.h"
 #include "tally/encoding.h"
 #include "tally/text_lines.h"
 
@@ -13,7 +15,7 @@ namespace tally::platform {
 
 struct DecodedDocument {
   QString text;  // every line break as '\n'
-  TextEncoding encoding;
+  DocumentEncoding encoding;
   LineBreakStyle lineBreaks = LineBreakStyle::CrLf;  // to write the file back with
 };
 
@@ -22,14 +24,17 @@ struct DecodedDocument {
 // where every byte value has a character of its own. A byte-order mark is an ordinary
 // character. CR LF, CR and LF each become one '\n'; lineBreaks tells which the file used.
 DecodedDocument DecodeDocument(std::string_view bytes);
+// The same in an encoding the user chose; nothing when the bytes would not come back as
+// they are (only UTF-8 can refuse: every byte of the others has a character).
+std::optional<DecodedDocument> DecodeDocumentAs(std::string_view bytes, DocumentEncoding encoding);
 
 // The editor's raw text back to bytes: '\n' and U+2029 (the editor's paragraph separator)
-// become CR LF, or the given line-break style. A character that Windows-1252 cannot hold
+// become CR LF, or the given line-break style. A character that the encoding cannot hold
 // is written as '?'.
-std::string EncodeDocument(const QString& text, TextEncoding encoding,
+std::string EncodeDocument(const QString& text, DocumentEncoding encoding,
                            LineBreakStyle lineBreaks = LineBreakStyle::CrLf);
 // The same into out, whose earlier content it replaces; for many texts in a row.
-void EncodeDocumentInto(QStringView text, TextEncoding encoding, std::string& out,
+void EncodeDocumentInto(QStringView text, DocumentEncoding encoding, std::string& out,
                         LineBreakStyle lineBreaks = LineBreakStyle::CrLf);
 
 // The lines of a stretch of the editor's raw text, which U+2029 separates, encoded one
@@ -43,6 +48,10 @@ void NormalizeLineBreaks(QString& text);
 
 // The text with every character that the encoding cannot hold replaced by '?', as
 // EncodeDocument would write it. Line breaks stay.
-QString Representable(const QString& text, TextEncoding encoding);
+QString Representable(const QString& text, DocumentEncoding encoding);
+// The first character of text that the encoding cannot hold, if any.
+std::optional<char32_t> FirstUnwritable(QStringView text, DocumentEncoding encoding);
+// Says that the encoding has no byte for character and that nothing was changed.
+QString UnwritableMessage(DocumentEncoding encoding, char32_t character);
 
 }  // namespace tally::platform

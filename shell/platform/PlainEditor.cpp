@@ -68,6 +68,13 @@ int TPlainEditor::Room() const {
   return textLimit_ - (TextLength() - selected);
 }
 
+bool TPlainEditor::TakesWhole(const QString& text) {
+  if (!encoding_.IsCodePage()) return true;
+  const std::optional<char32_t> refused = FirstUnwritable(text, encoding_);
+  if (refused) emit Refused(*refused);
+  return !refused;
+}
+
 void TPlainEditor::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       (event->modifiers() & Qt::ShiftModifier)) {
@@ -83,6 +90,7 @@ void TPlainEditor::keyPressEvent(QKeyEvent* event) {
   if (added > 0 && (added > Room() || Representable(event->text(), encoding_) != event->text())) {
     event->accept();
     QApplication::beep();
+    TakesWhole(event->text());
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
@@ -95,7 +103,9 @@ void TPlainEditor::inputMethodEvent(QInputMethodEvent* event) {
     return;
   }
   QInputMethodEvent adjusted(event->preeditString(), event->attributes());
-  if (commit.size() <= Room())
+  if (!TakesWhole(commit))
+    QApplication::beep();
+  else if (commit.size() <= Room())
     adjusted.setCommitString(Representable(commit, encoding_), event->replacementStart(),
                              event->replacementLength());
   else
@@ -107,6 +117,7 @@ void TPlainEditor::insertFromMimeData(const QMimeData* source) {
   if (isReadOnly() || !source || !source->hasText()) return;
   QString text = source->text();
   NormalizeLineBreaks(text);
+  if (!TakesWhole(text)) return;
   text = Representable(text, encoding_);
   const int room = Room();
   if (text.size() > room) {

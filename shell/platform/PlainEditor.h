@@ -3,7 +3,7 @@
 // holding only what the document's encoding can write.
 #include <QPlainTextEdit>
 
-#include "tally/encoding.h"
+#include "tally/code_pages.h"
 
 namespace tally::platform {
 
@@ -33,9 +33,11 @@ class TPlainEditor : public QPlainTextEdit {
   void SetModified(bool modified);
 
   // The encoding of the document's file. Typing a character that it cannot hold does
-  // nothing; pasted text holds '?' in its place, as the file would.
-  TextEncoding Encoding() const { return encoding_; }
-  void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+  // nothing; pasted text holds '?' in its place, as the file would. A code page refuses
+  // typed, composed and pasted text that holds such a character whole, and says so
+  // with Refused.
+  DocumentEncoding Encoding() const { return encoding_; }
+  void SetEncoding(DocumentEncoding encoding) { encoding_ = encoding; }
 
   // Room at the left of the text for a margin that another widget draws.
   void SetLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
@@ -43,6 +45,10 @@ class TPlainEditor : public QPlainTextEdit {
   bool WordWrap() const;
   // Word wrap on shows the vertical scroll bar only; off shows both.
   void SetWordWrap(bool on);
+
+ signals:
+  // Text holding character was not taken: the document's code page has no byte for it.
+  void Refused(char32_t character);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -52,9 +58,12 @@ class TPlainEditor : public QPlainTextEdit {
  private:
   // How many characters may still replace the current selection.
   int Room() const;
+  // True when text may go in as it is; otherwise, for a code page, says which character
+  // stops it.
+  bool TakesWhole(const QString& text);
 
   int textLimit_ = kTextLimit;
-  TextEncoding encoding_ = TextEncoding::Utf8;
+  DocumentEncoding encoding_;
 };
 
 }  // namespace tally::platform

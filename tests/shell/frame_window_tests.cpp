@@ -425,10 +425,11 @@ class FrameWindowTest : public QObject {
       return out;
     };
     QCOMPARE(items(w->File1), QStringList({"New1:&New[Ctrl+N]", "Open1:&Open...[Ctrl+O]", "Reopen1:&Reopen",
+                                           "Reopenwithencoding1:Reopen &with encoding",
                                            "Close1:&Close[Ctrl+W]", "Save1:&Save[Ctrl+S]",
                                            "Saveas1:Save &as...[Ctrl+Shift+S]", "Print1:&Print[Ctrl+P]",
-                                           "ExportPDF1:Export as P&DF...", "Printersetup1:Printer setup...", "Browserview1:Browser view",
-                                           "N2:-", "Exit1:E&xit[Ctrl+Q]"}));
+                                           "ExportPDF1:Export as P&DF...", "Printersetup1:Printer setup...",
+                                           "Browserview1:Browser view", "N2:-", "Exit1:E&xit[Ctrl+Q]"}));
     QCOMPARE(items(w->Edit1), QStringList({"Cut1:Cu&t[Ctrl+X]", "Copy1:&Copy[Ctrl+C]", "Paste1:&Paste[Ctrl+V]",
                                            "Delete1:De&lete[Ctrl+D]", "N3:-", "Selectall1:Select &all[Ctrl+A]",
                                            "N1:-", "Sortselection1:&Sort selection", "N4:-",

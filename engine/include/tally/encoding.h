@@ -19,8 +19,15 @@ TextEncoding DetectEncoding(std::string_view bytes);
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 controls of the same number.
 char32_t Windows1252ToUnicode(unsigned char byte);
 
+// A byte that no character stands for is kept as this + byte (private use, plane 16),
+// so that different bytes stay different.
+inline constexpr char32_t kUndecodedByteBase = 0x10FF00;
+
+// Appends the character as UTF-8.
+void AppendUtf8(char32_t c, std::string& out);
+
 // Appends the text as UTF-16. Bytes that are not part of a well-formed UTF-8 sequence
-// become U+10FF00 + byte (private use), so different malformed bytes stay different.
+// become kUndecodedByteBase + byte.
 void AppendUtf16(std::string_view bytes, TextEncoding encoding, std::u16string& out);
 
 }  // namespace tally
