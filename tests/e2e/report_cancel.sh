@@ -12,13 +12,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 start_x
 
 start_window_manager
-mkdir "$work/doc"
-cp "$binary" "$work/tallymaker"
-printf 'a=1\r\n' >"$work/doc/rules.txt"
-# 100,000 words "a": every start up to the middle has a run of 50,000 words, all listed
-# as the same text, so the listing alone costs some 10^10 byte operations.
-for _ in $(seq 10000); do echo "a a a a a a a a a a"; done >"$work/doc/long.txt"
-printf 'old report\r\n' >"$work/doc/results.txt"
+prepare_long_search
 launch_program "$work/doc"
 open_document "$work/doc/long.txt"
 

@@ -11,12 +11,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 start_x
 
 start_window_manager
-mkdir "$work/doc"
-cp "$binary" "$work/tallymaker"
-printf 'a=1\r\n' >"$work/doc/rules.txt"
-# 100,000 words "a": the Search listing for 50000 runs for a long time.
-for _ in $(seq 10000); do echo "a a a a a a a a a a"; done >"$work/doc/long.txt"
-printf 'old report\r\n' >"$work/doc/results.txt"
+prepare_long_search
 # SIGQUIT and SIGXFSZ dump core by default: no core file in the folder.
 ulimit -c 0
 

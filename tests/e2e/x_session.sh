@@ -190,3 +190,14 @@ write_default_rules() {
     printf '%s=%d\r\n' "$letter" "$i"
   done >"$1"
 }
+
+# A folder $work/doc with the program's copy beside it, "rules.txt" a=1, an old
+# "results.txt", and long.txt of 100,000 words "a": every start up to the middle has a run
+# of 50,000 words, all listed as the same text, so a Search for 50000 runs for a long time.
+prepare_long_search() {
+  mkdir "$work/doc"
+  cp "$binary" "$work/tallymaker"
+  printf 'a=1\r\n' >"$work/doc/rules.txt"
+  for _ in $(seq 10000); do echo "a a a a a a a a a a"; done >"$work/doc/long.txt"
+  printf 'old report\r\n' >"$work/doc/results.txt"
+}

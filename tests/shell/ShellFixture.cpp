@@ -1,12 +1,23 @@
 #include "ShellFixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 
 #include "platform/DocumentCodec.h"
 #include "tally/rule_table.h"
 #include "tally/text_lines.h"
 
 namespace tally::test {
+
+void Type(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+  }
+}
 
 std::string ReadBytes(const QString& path) {
   QFile f(path);

@@ -23,6 +23,8 @@ using platform::ScriptedDialogs;
 
 std::string ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const std::string& bytes);
+// Key presses that carry any text, one character each (QTest's only know ASCII).
+void Type(QWidget* widget, const QString& text);
 
 class ShellFixture {
  public:
