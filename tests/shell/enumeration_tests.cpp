@@ -129,9 +129,13 @@ class SelectionValueTest : public QObject {
     QFETCH(std::string, bytes);
     TEditForm* w = f->Open("long.txt", bytes);
     const int length = w->Editor->document()->characterCount() - 1;
-    const RuleTable table = BuildRuleTable(ReadBytes(f->Path("rules.txt")));
+    const std::string rules = ReadBytes(f->Path("rules.txt"));
+    const RuleTable table = BuildRuleTable(rules);
+    // The last selection comes after other rules bytes (the same values) made every line
+    // stale again: it is valued where the whole text's bytes were before.
     for (const auto& [anchor, position] : {std::pair{0, length}, std::pair{3, length - 2},
-                                           std::pair{length - 1, 1}}) {
+                                           std::pair{length - 1, 1}, std::pair{5, length * 2 / 3}}) {
+      if (anchor == 5) WriteBytes(f->Path("rules.txt"), rules + "\r\n");
       Select(w, anchor, position);
       const std::string selected = SelectedBytes(*w);
       QCOMPARE(w->windowTitle(),
