@@ -155,8 +155,8 @@ void DocumentValues::FillStaleFromRawText(Slot& slot, std::size_t first, std::si
     // Every line encoded in one pass, which finds the breaks on its way.
     const QTextBlock after = text_->findBlockByNumber(static_cast<int>(last));
     const qsizetype end = after.isValid() ? after.position() - 1 : text.size();
-    platform::EncodeLinesInto(text.mid(at, end - at), encoding_, bytes_, lineEnds_);
-    const std::string_view bytes(bytes_);
+    platform::EncodeLinesInto(text.mid(at, end - at), encoding_, lineBytes_, lineEnds_);
+    const std::string_view bytes(lineBytes_);
     std::size_t from = 0;
     for (std::size_t line = first; line < last && line - first < lineEnds_.size(); ++line) {
       const std::size_t to = lineEnds_[line - first];

@@ -95,6 +95,9 @@ class DocumentValues : public QObject {
   std::vector<std::unique_ptr<Slot>> slots_;
   std::size_t lineCount_ = 0;
   std::string bytes_;
+  // Many lines' bytes, apart from bytes_: a piece valued in between would cut it short,
+  // and growing it back costs filling it with zeros.
+  std::string lineBytes_;
   std::vector<std::size_t> lineEnds_;
   QString raw_;
   bool rawValid_ = false;

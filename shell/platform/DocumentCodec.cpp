@@ -189,10 +189,11 @@ char* EncodeCodePage(const char16_t* p, qsizetype n, const DocumentEncoding& pag
   });
 }
 
-// Encodes text into out (at most three bytes a character: a break is two).
+// Encodes text at the start of out (at most three bytes a character: a break is two), which
+// is left at least that long; gives how many bytes were written.
 template <class PutBreakAt>
-void EncodeInto(QStringView text, const DocumentEncoding& encoding, std::string& out,
-                PutBreakAt&& putBreak, const char** start = nullptr) {
+std::size_t EncodeInto(QStringView text, const DocumentEncoding& encoding, std::string& out,
+                       PutBreakAt&& putBreak, const char** start = nullptr) {
   const auto n = static_cast<std::size_t>(text.size());
   const bool utf8 = !encoding.IsCodePage() && encoding.Valued() == TextEncoding::Utf8;
   char* const begin = Room(out, (utf8 ? 3 : 2) * n);
@@ -204,7 +205,7 @@ void EncodeInto(QStringView text, const DocumentEncoding& encoding, std::string&
     end = EncodeWindows1252(text.utf16(), text.size(), begin, putBreak);
   else
     end = EncodeUtf8(text.utf16(), text.size(), begin, putBreak);
-  out.resize(static_cast<std::size_t>(end - begin));
+  return static_cast<std::size_t>(end - begin);
 }
 
 }  // namespace
@@ -302,21 +303,23 @@ std::string EncodeDocument(const QString& text, DocumentEncoding encoding,
 
 void EncodeDocumentInto(QStringView text, DocumentEncoding encoding, std::string& out,
                         LineBreakStyle lineBreaks) {
-  EncodeInto(text, encoding, out, [&](char16_t, char*& o) { o = PutBreak(o, lineBreaks); });
+  out.resize(EncodeInto(text, encoding, out,
+                        [&](char16_t, char*& o) { o = PutBreak(o, lineBreaks); }));
 }
 
 void EncodeLinesInto(QStringView text, TextEncoding encoding, std::string& out,
                      std::vector<std::size_t>& ends) {
   ends.clear();
   const char* begin = nullptr;
-  EncodeInto(text, encoding, out, [&](char16_t c, char*& o) {
+  // out keeps its room: cut to the bytes written, it would be filled with zeros again up to
+  // three times their length by the next call, which cost as much as encoding them.
+  ends.push_back(EncodeInto(text, encoding, out, [&](char16_t c, char*& o) {
     if (c == QChar::ParagraphSeparator) {
       ends.push_back(static_cast<std::size_t>(o - begin));
     } else {
       o = PutBreak(o, LineBreakStyle::CrLf);
     }
-  }, &begin);
-  ends.push_back(out.size());
+  }, &begin));
 }
 
 }  // namespace tally::platform

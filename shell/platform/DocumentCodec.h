@@ -38,8 +38,9 @@ void EncodeDocumentInto(QStringView text, DocumentEncoding encoding, std::string
                         LineBreakStyle lineBreaks = LineBreakStyle::CrLf);
 
 // The lines of a stretch of the editor's raw text, which U+2029 separates, encoded one
-// after another into out without their separators, as EncodeDocumentInto encodes each;
-// ends gets the end of each line in out. One pass finds the lines and encodes them.
+// after another at the start of out without their separators, as EncodeDocumentInto
+// encodes each; ends gets the end of each line in out. One pass finds the lines and
+// encodes them. out may be left longer: its bytes past ends.back() mean nothing.
 void EncodeLinesInto(QStringView text, TextEncoding encoding, std::string& out,
                      std::vector<std::size_t>& ends);
 

@@ -16,6 +16,7 @@
 #include "DocumentValues.h"
 #include "RulesCheck.h"
 #include "SelectionValue.h"
+#include "TextMeasures.h"
 #include "other_user.h"
 #include "platform/DocumentCodec.h"
 #include "tally/error.h"
@@ -103,6 +104,46 @@ class SelectionValueTest : public QObject {
     const QTextCursor c = w->Editor->textCursor();
     Select(w, c.selectionEnd(), c.selectionStart());
     QCOMPARE(w->windowTitle(), QStringLiteral("cat.txt [Selected text: %1]").arg(value));
+  }
+
+  // Many stale lines are encoded in one pass into a buffer that keeps its room between
+  // calls: the bytes of each line, and only they, must be valued, whatever was encoded
+  // there before.
+  void manyStaleLinesValuedAsTheirBytes_data() {
+    QTest::addColumn<std::string>("bytes");
+    auto lines = [](int count, auto&& line) {
+      std::string out;
+      for (int i = 0; i < count; ++i) out += line(i) + "\r\n";
+      return out + "the end";
+    };
+    const std::string words[] = {"the cat", "sat", "on a mat \xC3\xA9\xE2\x82\xAC", "",
+                                 "R2-D2! \xF0\x9F\x98\x80 eat"};
+    QTest::newRow("short lines")
+        << lines(30000, [&](int i) { return words[i % 5] + " " + std::to_string(i); });
+    QTest::newRow("long lines among short ones") << lines(4000, [&](int i) {
+      return i % 1000 == 7 ? std::string(70000, 'm') + " cat" : words[i % 5];
+    });
+    QTest::newRow("empty lines") << lines(5000, [](int) { return std::string(); });
+  }
+  void manyStaleLinesValuedAsTheirBytes() {
+    QFETCH(std::string, bytes);
+    TEditForm* w = f->Open("long.txt", bytes);
+    const int length = w->Editor->document()->characterCount() - 1;
+    const std::string rules = ReadBytes(f->Path("rules.txt"));
+    const RuleTable table = BuildRuleTable(rules);
+    // The last selection comes after other rules bytes (the same values) made every line
+    // stale again: it is valued where the whole text's bytes were before.
+    for (const auto& [anchor, position] : {std::pair{0, length}, std::pair{3, length - 2},
+                                           std::pair{length - 1, 1}, std::pair{5, length * 2 / 3}}) {
+      if (anchor == 5) WriteBytes(f->Path("rules.txt"), rules + "\r\n");
+      Select(w, anchor, position);
+      const std::string selected = SelectedBytes(*w);
+      QCOMPARE(w->windowTitle(),
+               QStringLiteral("long.txt [Selected text: %1]").arg(TextValue(selected, table)));
+      const QTextCursor c = w->Editor->textCursor();
+      QCOMPARE(w->Doc().Values().RangeWords(c.selectionStart(), c.selectionEnd()),
+               shell::CountWords(c.selectedText()));
+    }
   }
 
   void caretAloneAndWindowsWithoutFile() {

@@ -139,6 +139,9 @@ class DocumentCodecTest : public QObject {
                                 QString(QChar(0xD800)), QString(QChar(0xDC00)),
                                 QStringLiteral(u"\u0081"), QStringLiteral("\x7f")};
     std::mt19937 random(11);
+    // One buffer for every round, as the document's values use it.
+    std::string lines;
+    std::vector<std::size_t> ends;
     for (int round = 0; round < 3000; ++round) {
       QString text;
       const auto count = random() % 12;
@@ -146,8 +149,6 @@ class DocumentCodecTest : public QObject {
         text += pieces[static_cast<qsizetype>(random() % static_cast<unsigned>(pieces.size()))];
       for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Windows1252}) {
         QCOMPARE(Raw(EncodeDocument(text, encoding)), EncodedOneByOne(text, encoding));
-        std::string lines;
-        std::vector<std::size_t> ends;
         EncodeLinesInto(text, encoding, lines, ends);
         const QStringList parts = text.split(QChar(0x2029));
         QCOMPARE(ends.size(), static_cast<std::size_t>(parts.size()));
