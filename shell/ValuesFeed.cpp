@@ -103,6 +103,7 @@ void ValuesFeed::Refresh() {
     facts.line = cursor.blockNumber() + 1;
     facts.column = cursor.positionInBlock() + 1;
     facts.words = values.RangeWords(cursor.selectionStart(), cursor.selectionEnd());
+    facts.selected = cursor.hasSelection();
     facts.selection = rows.front().selection;
     facts.document = rows.front().document;
     status_->Show(facts);

@@ -171,7 +171,7 @@ class ValuesViewTest : public QObject {
     Select(w, 5, 10);  // "b, c\n"
     QCOMPARE(f->StatusText(), QStringLiteral("Line 3, column 1  Words: 2  Selection: 5  Document: 64"));
     Select(w, 12, 12);
-    QCOMPARE(f->StatusText(), QStringLiteral("Line 4, column 2  Words: 0  Selection: 52  Document: 64"));
+    QCOMPARE(f->StatusText(), QStringLiteral("Line 4, column 2  Words: 0  Word: 52  Document: 64"));
 
     QVERIFY(!w->Margin());
     w->Linevalues1->trigger();
