@@ -73,13 +73,14 @@ void FrameValues::AskTables() {
   const std::vector<TableFile> files = ListTables(Folders());
   std::vector<platform::TableChoice> choices;
   for (const TableFile& file : files) {
-    // Nothing is read: the list comes up at once however large the tables are.
+    // Only first lines are read: the list comes up at once however large the tables are.
     const std::string problem = TableFileProblem(file.path);
     const bool shown = std::any_of(tables_.Chosen().begin(), tables_.Chosen().end(),
                                    [&](const TableFile& c) { return c.path == file.path; });
     choices.push_back({QString::fromStdString(file.name),
                        QString::fromStdString(problem.empty() ? file.path : problem),
-                       problem.empty(), shown});
+                       problem.empty(), shown,
+                       problem.empty() ? tables_.Description(file) : QString()});
   }
   const std::optional<std::vector<bool>> checked =
       platform::Application().dialogs().ChooseTables(choices);

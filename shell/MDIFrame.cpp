@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "FrameLayout.h"
 #include "FileDrop.h"
 #include "FrameValues.h"
 #include "MDIEdit.h"
@@ -132,6 +133,7 @@ void TFrameForm::FormCreate(QObject*) {
       platform::ReadProfileString(SettingsPath(), kFontSection, kFontKey, QStringLiteral("Arial"));
   if (!name.isEmpty()) Font.setFamily(name.left(kFontNameLength));
   Recent.Read(SettingsPath());
+  ReadLayout(this, SettingsPath());
   values_->ReadSettings();
   Values1->setChecked(values_->PanelShown());
 }
@@ -139,6 +141,7 @@ void TFrameForm::FormCreate(QObject*) {
 void TFrameForm::FormDestroy(QObject*) {
   platform::WriteProfileString(SettingsPath(), kFontSection, kFontKey, Font.family());
   Recent.Write(SettingsPath());
+  WriteLayout(this, SettingsPath());
 }
 
 void TFrameForm::New1Click(QObject*) { new TEditForm(this); }

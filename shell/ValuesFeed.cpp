@@ -82,7 +82,7 @@ void ValuesFeed::Refresh() {
   };
   std::vector<ValueRow> rows;
   for (const ShownTable& t : shown) {
-    ValueRow row{t.name, {}, {}, t.error};
+    ValueRow row{t.name, {}, {}, t.error, t.description};
     if (t.table) {
       const NamedTable& table = *t.table;
       row.selection = cell(table, firstLine + 1, std::max(firstLine + 1, lastLine),

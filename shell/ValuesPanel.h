@@ -13,7 +13,8 @@ struct ValueRow {
   QString name;
   QString selection;
   QString document;
-  QString error;  // why the table cannot be read, shown as the row's tip
+  QString error;  // why the table cannot be read
+  QString description;  // the table's first line; with the error, the row's tip
 };
 
 // "name<TAB>selection<TAB>document" lines, each ended by a line break.
