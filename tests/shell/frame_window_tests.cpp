@@ -18,6 +18,12 @@ using platform::Application;
 
 namespace {
 QByteArray Raw(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+// The settings file without the frame's layout, which every shutdown writes last.
+std::string WithoutLayout(std::string text) {
+  const std::size_t at = text.find("[Layout]");
+  if (at != std::string::npos) text.erase(at);
+  return text;
+}
 
 constexpr auto kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
 
@@ -90,7 +96,7 @@ class FrameWindowTest : public QObject {
     frame->New1Click(nullptr);
     QCOMPARE(frame->DocumentWindows().value(0)->Editor->font().family(), font);
     f->StopFrame();
-    QCOMPARE(Raw(ReadBytes(f->SettingsPath())), after);
+    QCOMPARE(Raw(WithoutLayout(ReadBytes(f->SettingsPath()))), after);
     QVERIFY(f->Errors().isEmpty());
   }
 
@@ -98,7 +104,7 @@ class FrameWindowTest : public QObject {
     TFrameForm* frame = f->StartFrame();
     frame->Font = QFont(QStringLiteral("Courier New"), 12);
     f->StopFrame();
-    QCOMPARE(ReadBytes(f->SettingsPath()), std::string("[Font]\r\nName=Courier New\r\n"));
+    QCOMPARE(WithoutLayout(ReadBytes(f->SettingsPath())), std::string("[Font]\r\nName=Courier New\r\n"));
   }
 
   // A settings file that cannot be written is reported; the shutdown goes on.
@@ -153,7 +159,7 @@ class FrameWindowTest : public QObject {
     frame->Font = QFont(QStringLiteral("Courier New"), 12);
     f->StopFrame();
     QVERIFY(f->Errors().isEmpty());
-    QCOMPARE(ReadBytes(folder + "/tallymaker.INI"), std::string("[Font]\r\nName=Courier New\r\n"));
+    QCOMPARE(WithoutLayout(ReadBytes(folder + "/tallymaker.INI")), std::string("[Font]\r\nName=Courier New\r\n"));
     constexpr int kOwnerGroupOther = 0x7077;  // QFileDevice's permission bits apart from "User"
     QCOMPARE(QFileInfo(folder).permissions().toInt() & kOwnerGroupOther,
              (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner).toInt());
