@@ -11,9 +11,10 @@
 #include <QTextBlock>
 #include <algorithm>
 
-#include "FrameLayout.h"
 #include "FileDrop.h"
+#include "FrameLayout.h"
 #include "FrameValues.h"
+#include "LineValuesMargin.h"
 #include "MDIEdit.h"
 #include "WindowCycling.h"
 #include "platform/Application.h"
@@ -237,6 +238,14 @@ bool TFrameForm::LineValuesShown() const { return values_->LineValuesShown(); }
 void TFrameForm::ShowLineValues(bool on) {
   values_->SetLineValuesShown(on);
   for (TEditForm* window : DocumentWindows()) window->ShowLineValues(on);
+}
+
+QString TFrameForm::LineValuesTable() const { return values_->MarginTable(); }
+
+void TFrameForm::SetLineValuesTable(const QString& name) {
+  values_->SetMarginTable(name);
+  for (TEditForm* window : DocumentWindows())
+    if (window->Margin()) window->Margin()->update();
 }
 
 void TFrameForm::WatchActiveWindow() {

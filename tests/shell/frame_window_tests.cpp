@@ -444,7 +444,8 @@ class FrameWindowTest : public QObject {
                                            "Findprevious1:Find pre&vious[Shift+F3]"}));
     QCOMPARE(items(w->Character1), QStringList({"Wordwrap1:&Word wrap", "N5:-", "Font1:&Font...",
                                                 "HTMLoutput1:HTML output", "IgnoreColumns1:Ignore Columns...",
-                                                "Tables1:&Tables...", "Linevalues1:Line &values"}));
+                                                "Tables1:&Tables...", "Linevalues1:Line &values",
+                                                "Linevaluestable1:Line values ta&ble"}));
     QCOMPARE(items(w->Enumeration1), QStringList({"Rules1:&Rules[Ctrl+R]", "Calculate1:&Calculate[Ctrl+E]",
                                                   "Calculator1:C&alculator"}));
     QCOMPARE(items(w->Analysis1), QStringList({"Searchforresult1:&Search for numeric"}));

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
+#include <QMenu>
 #include <QStyle>
 #include <QTableWidget>
 #include <QtTest>
@@ -347,6 +348,50 @@ class ValuesViewTest : public QObject {
     QVERIFY(!f->Panel()->isHidden());
     QCOMPARE(f->Panel()->width(), panelWidth);
     QCOMPARE(f->frame->dockWidgetArea(f->Panel()), Qt::RightDockWidgetArea);
+  }
+
+  // The margin values lines under the table chosen in Options, Line values table, named in
+  // its tip and kept; a Hebrew table values each Hebrew line (Genesis 1:1 begins
+  // "bereshit bara", 913 and 203, "elohim" is 86).
+  void marginValuesUnderTheChosenTable() {
+    QVERIFY(QFile::copy(QStringLiteral(TALLYMAKER_EXAMPLE_RULES "/hebrew-standard.txt"),
+                        QDir(f->TablesFolder()).filePath("hebrew-standard.txt")));
+    const QString text = QStringLiteral("בראשית ברא\nאלהים\n\nab");
+    TEditForm* w = f->NewWith(text);
+    f->ChooseTables(w, {false, true, false});
+    w->Linevalues1->trigger();
+    auto choose = [&](TEditForm* window, const QString& name) {
+      emit window->Linevaluestable1->aboutToShow();
+      QStringList names;
+      for (QAction* item : window->Linevaluestable1->actions()) {
+        names << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
+        if (item->text() == name) item->trigger();
+      }
+      return names;
+    };
+    auto tip = [](TEditForm* window) {
+      QHelpEvent ask(QEvent::ToolTip, QPoint(1, 1), window->Margin()->mapToGlobal(QPoint(1, 1)));
+      QCoreApplication::sendEvent(window->Margin(), &ask);
+      return window->Margin()->toolTip();
+    };
+    QCOMPARE(tip(w), QStringLiteral("Line values under rules.txt"));
+    QCOMPARE(choose(w, QStringLiteral("hebrew-standard")),
+             QStringList({"rules.txt*", "hebrew-standard"}));
+    QCOMPARE(w->Margin()->VisibleTexts(), QStringList({"1116", "86", "0", "0"}));
+    QCOMPARE(tip(w), QStringLiteral("Line values under hebrew-standard"));
+    QCOMPARE(choose(w, QString()), QStringList({"rules.txt", "hebrew-standard*"}));
+
+    f->StopFrame();
+    QCOMPARE(platform::ProfileValue(ReadBytes(f->SettingsPath()), "View", "LineValuesTable", "?"),
+             std::string("hebrew-standard"));
+    f->StartFrame();
+    TEditForm* again = f->NewWith(text);
+    f->frame->Values().Tables().FinishLoading();
+    QCOMPARE(again->Margin()->VisibleTexts(), QStringList({"1116", "86", "0", "0"}));
+    // A table no longer shown leaves the margin to "rules.txt".
+    f->ChooseTables(again, {false, false, false});
+    QCOMPARE(again->Margin()->VisibleTexts(), QStringList({"0", "0", "0", "3"}));
+    QCOMPARE(tip(again), QStringLiteral("Line values under rules.txt"));
   }
 
   // With two tables, the margin, the panel and the status bar on, in two windows, moving
