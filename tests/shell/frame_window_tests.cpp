@@ -18,12 +18,6 @@ using platform::Application;
 
 namespace {
 QByteArray Raw(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
-// The settings file without the frame's layout, which every shutdown writes last.
-std::string WithoutLayout(std::string text) {
-  const std::size_t at = text.find("[Layout]");
-  if (at != std::string::npos) text.erase(at);
-  return text;
-}
 
 constexpr auto kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
 
