@@ -31,7 +31,7 @@ namespace {
 // A file named on the command line is read as given, as one --rules always was: a
 // command line may wait for a pipe's writer.
 LoadedTable LoadNamedFile(const std::string& path) {
-  LoadedTable loaded{{TableName(path), path}, std::nullopt, {}};
+  LoadedTable loaded{{TableName(path), path}, std::nullopt, {}, {}};
   try {
     loaded.table = LoadRuleTable(path);
   } catch (const Error& e) {

@@ -33,6 +33,10 @@ class EditHost {
   // Whether the document windows show the line-values margin; the choice is kept.
   virtual bool LineValuesShown() const = 0;
   virtual void ShowLineValues(bool on) = 0;
+  // The name of the table the margin values lines under (one of those the Values panel
+  // shows; "rules.txt" at first); the choice is kept.
+  virtual QString LineValuesTable() const = 0;
+  virtual void SetLineValuesTable(const QString& name) = 0;
   // The files last opened or saved, for File, Reopen.
   virtual RecentFiles& RecentFileList() = 0;
   // File, Reopen of one of them.

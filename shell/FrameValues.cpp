@@ -4,6 +4,7 @@
 #include <QStatusBar>
 
 #include "platform/Application.h"
+#include "tally/fixed_names.h"
 #include "tally/table_file.h"
 #include "platform/SettingsFile.h"
 
@@ -16,6 +17,7 @@ const QString kShownKey = QStringLiteral("Shown");
 const QString kViewSection = QStringLiteral("View");
 const QString kLineValuesKey = QStringLiteral("LineValues");
 const QString kPanelKey = QStringLiteral("ValuesPanel");
+const QString kMarginTableKey = QStringLiteral("LineValuesTable");
 // No table's name holds it: names are file names.
 const QChar kNameSeparator = QLatin1Char('/');
 
@@ -25,7 +27,10 @@ QString On(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 FrameValues::FrameValues(QMainWindow* frame, std::function<QString()> settingsPath,
                          std::function<QString()> exeName)
-    : QObject(frame), settingsPath_(std::move(settingsPath)), exeName_(std::move(exeName)) {
+    : QObject(frame),
+      settingsPath_(std::move(settingsPath)),
+      exeName_(std::move(exeName)),
+      marginTable_(QString::fromLatin1(kRulesFileName)) {
   panel_ = new ValuesPanel(frame);
   frame->addDockWidget(Qt::RightDockWidgetArea, panel_);
   panel_->hide();
@@ -40,6 +45,7 @@ TableFolders FrameValues::Folders() const {
 void FrameValues::ReadSettings() {
   const QString path = settingsPath_();
   lineValues_ = platform::ReadProfileString(path, kViewSection, kLineValuesKey, On(false)) == On(true);
+  marginTable_ = platform::ReadProfileString(path, kViewSection, kMarginTableKey, marginTable_);
   panel_->setVisible(platform::ReadProfileString(path, kViewSection, kPanelKey, On(false)) == On(true));
   const QStringList names = platform::ReadProfileString(path, kTablesSection, kShownKey, {})
                                 .split(kNameSeparator, Qt::SkipEmptyParts);
@@ -59,6 +65,11 @@ void FrameValues::SetLineValuesShown(bool on) {
   WriteSetting(kViewSection, kLineValuesKey, On(on));
 }
 
+void FrameValues::SetMarginTable(const QString& name) {
+  marginTable_ = name;
+  WriteSetting(kViewSection, kMarginTableKey, name);
+}
+
 bool FrameValues::PanelShown() const { return !panel_->isHidden(); }
 
 void FrameValues::SetPanelShown(bool on) {
@@ -73,13 +84,14 @@ void FrameValues::AskTables() {
   const std::vector<TableFile> files = ListTables(Folders());
   std::vector<platform::TableChoice> choices;
   for (const TableFile& file : files) {
-    // Nothing is read: the list comes up at once however large the tables are.
+    // Only first lines are read: the list comes up at once however large the tables are.
     const std::string problem = TableFileProblem(file.path);
     const bool shown = std::any_of(tables_.Chosen().begin(), tables_.Chosen().end(),
                                    [&](const TableFile& c) { return c.path == file.path; });
     choices.push_back({QString::fromStdString(file.name),
                        QString::fromStdString(problem.empty() ? file.path : problem),
-                       problem.empty(), shown});
+                       problem.empty(), shown,
+                       problem.empty() ? tables_.Description(file) : QString()});
   }
   const std::optional<std::vector<bool>> checked =
       platform::Application().dialogs().ChooseTables(choices);

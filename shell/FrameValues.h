@@ -1,6 +1,6 @@
 #pragma once
 // The frame's views of values: the Values panel, the status bar and the choices behind
-// them (the tables shown, the line-values margin), kept in the settings file in the
+// them (the tables shown, the line-values margin and its table), kept in the settings file in the
 // sections [Tables] and [View].
 #include <QMainWindow>
 #include <QObject>
@@ -37,6 +37,9 @@ class FrameValues : public QObject {
   bool LineValuesShown() const { return lineValues_; }
   // Keeps the choice; the windows show or hide their margins themselves.
   void SetLineValuesShown(bool on);
+  // The name of the table the margins value lines under; kept.
+  const QString& MarginTable() const { return marginTable_; }
+  void SetMarginTable(const QString& name);
   void SetPanelShown(bool on);
   bool PanelShown() const;
 
@@ -57,6 +60,7 @@ class FrameValues : public QObject {
   ValuesStatus* status_;
   ValuesFeed* feed_;
   bool lineValues_ = false;
+  QString marginTable_;
 };
 
 }  // namespace tally::shell

@@ -1,6 +1,8 @@
 #include "LineValuesMargin.h"
 
+#include <QActionGroup>
 #include <QEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QTextBlock>
 
@@ -8,6 +10,7 @@
 #include "SelectionValue.h"
 #include "TableSet.h"
 #include "ValueCells.h"
+#include "platform/Application.h"
 #include "platform/PlainEditor.h"
 
 namespace tally::shell {
@@ -15,6 +18,31 @@ namespace tally::shell {
 namespace {
 constexpr int kPadding = 4;
 }  // namespace
+
+ShownTable MarginTable() {
+  // As last checked: a paint reads no file.
+  std::vector<ShownTable> shown = Host()->Tables().Shown();
+  const QString name = Host()->LineValuesTable();
+  for (ShownTable& table : shown)
+    if (table.name == name) return std::move(table);
+  return std::move(shown.front());
+}
+
+void FillMarginTableMenu(QMenu* menu) {
+  menu->clear();
+  auto* group = new QActionGroup(menu);
+  const QString current = MarginTable().name;
+  for (const ShownTable& table : Host()->Tables().Shown()) {
+    QAction* item = menu->addAction(table.name);
+    item->setCheckable(true);
+    item->setChecked(table.name == current);
+    group->addAction(item);
+    QObject::connect(item, &QAction::triggered, menu,
+                     [name = table.name] {
+                       platform::Application().Guard([&] { Host()->SetLineValuesTable(name); });
+                     });
+  }
+}
 
 LineValuesMargin::LineValuesMargin(Document& document, platform::TPlainEditor* editor)
     : QWidget(editor), document_(document), editor_(editor) {
@@ -43,14 +71,9 @@ bool LineValuesMargin::eventFilter(QObject* watched, QEvent* event) {
 
 std::vector<LineValuesMargin::Line> LineValuesMargin::VisibleLines() const {
   std::vector<Line> lines;
-  std::optional<RuleTable> rules;
-  try {
-    // As last checked: a paint reads no file.
-    rules = Host()->Tables().Primary(TableSet::Use::View);
-  } catch (const Error&) {
-  }
-  if (!rules || !editor_) return lines;
-  const NamedTable table{kPrimaryTableName, std::move(*rules)};
+  const std::optional<NamedTable> chosen = MarginTable().table;
+  if (!chosen || !editor_) return lines;
+  const NamedTable& table = *chosen;
   const int bottom = editor_->viewport()->height();
   for (QTextBlock block = editor_->cursorForPosition(QPoint(0, 0)).block(); block.isValid();
        block = block.next()) {
@@ -68,6 +91,16 @@ QStringList LineValuesMargin::VisibleTexts() const {
   QStringList texts;
   for (const Line& line : VisibleLines()) texts << line.text;
   return texts;
+}
+
+QString LineValuesMargin::TipText() const {
+  return QStringLiteral("Line values under %1").arg(MarginTable().name);
+}
+
+bool LineValuesMargin::event(QEvent* event) {
+  // Made when asked for: the choice of tables may have changed since any paint.
+  if (event->type() == QEvent::ToolTip) setToolTip(TipText());
+  return QWidget::event(event);
 }
 
 void LineValuesMargin::paintEvent(QPaintEvent* event) {

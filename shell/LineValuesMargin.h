@@ -1,16 +1,26 @@
 #pragma once
-// The margin beside an editor's text with each line's value under "rules.txt",
-// right-aligned. Only the lines in view are valued.
+// The margin beside an editor's text with each line's value under the table chosen in
+// Options, Line values table ("rules.txt" at first), right-aligned. Only the lines in
+// view are valued.
 #include <QPointer>
 #include <QWidget>
 
 #include "Document.h"
+#include "TableSet.h"
+
+class QMenu;
 
 namespace tally::platform {
 class TPlainEditor;
 }
 
 namespace tally::shell {
+
+// The margins' table: the shown table (TableSet::Shown) of the chosen name, or "rules.txt"
+// when that one is no longer shown.
+ShownTable MarginTable();
+// The names of the shown tables, the margins' checked; choosing one makes it theirs.
+void FillMarginTableMenu(QMenu* menu);
 
 class LineValuesMargin : public QWidget {
   Q_OBJECT
@@ -21,8 +31,11 @@ class LineValuesMargin : public QWidget {
 
   // The values of the lines in view, from the first, as the margin shows them.
   QStringList VisibleTexts() const;
+  // Its tip: which table it values under.
+  QString TipText() const;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -212,6 +212,8 @@ void TEditForm::BuildMenus() {
   Tables1 = AddItem(Character1, "Tables1", QStringLiteral("&Tables..."));
   Linevalues1 = AddItem(Character1, "Linevalues1", QStringLiteral("Line &values"));
   Linevalues1->setCheckable(true);
+  Linevaluestable1 =
+      platform::AddSubmenu(Character1, "Linevaluestable1", QStringLiteral("Line values ta&ble"));
 
   Enumeration1 = MainMenu1.AddMenu(this, "Enumeration1", QStringLiteral("&Enumeration"), 1);
   Rules1 = AddItem(Enumeration1, "Rules1", QStringLiteral("&Rules"), 0,
@@ -293,6 +295,8 @@ void TEditForm::BuildMenus() {
   OnClick(IgnoreColumns1, this, &TEditForm::IgnoreColumns1Click);
   OnClick(Tables1, this, &TEditForm::Tables1Click);
   OnClick(Linevalues1, this, &TEditForm::Linevalues1Click);
+  connect(Linevaluestable1, &QMenu::aboutToShow, this,
+          [this] { Application().Guard([&] { FillMarginTableMenu(Linevaluestable1); }); });
   OnClick(Rules1, this, &TEditForm::Rules1Click);
   OnClick(Calculate1, this, &TEditForm::Calculate1Click);
   OnClick(Calculator1, this, &TEditForm::Calculator1Click);

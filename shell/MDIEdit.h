@@ -80,6 +80,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   QAction* IgnoreColumns1;
   QAction* Tables1;
   QAction* Linevalues1;
+  QMenu* Linevaluestable1;
   QMenu* Enumeration1;
   QAction* Rules1;
   QAction* Calculate1;

@@ -13,8 +13,10 @@
 
 #include "EncodingChoice.h"
 #include "FileDrop.h"
+#include "FrameLayout.h"
 #include "UnvaluedStatus.h"
 #include "FrameValues.h"
+#include "LineValuesMargin.h"
 #include "MDIEdit.h"
 #include "WindowCycling.h"
 #include "platform/Application.h"
@@ -140,6 +142,7 @@ void TFrameForm::FormCreate(QObject*) {
       platform::ReadProfileString(SettingsPath(), kFontSection, kFontKey, QStringLiteral("Arial"));
   if (!name.isEmpty()) Font.setFamily(name.left(kFontNameLength));
   Recent.Read(SettingsPath());
+  ReadLayout(this, SettingsPath());
   values_->ReadSettings();
   Values1->setChecked(values_->PanelShown());
 }
@@ -147,6 +150,7 @@ void TFrameForm::FormCreate(QObject*) {
 void TFrameForm::FormDestroy(QObject*) {
   platform::WriteProfileString(SettingsPath(), kFontSection, kFontKey, Font.family());
   Recent.Write(SettingsPath());
+  WriteLayout(this, SettingsPath());
 }
 
 void TFrameForm::New1Click(QObject*) { new TEditForm(this); }
@@ -242,6 +246,14 @@ bool TFrameForm::LineValuesShown() const { return values_->LineValuesShown(); }
 void TFrameForm::ShowLineValues(bool on) {
   values_->SetLineValuesShown(on);
   for (TEditForm* window : DocumentWindows()) window->ShowLineValues(on);
+}
+
+QString TFrameForm::LineValuesTable() const { return values_->MarginTable(); }
+
+void TFrameForm::SetLineValuesTable(const QString& name) {
+  values_->SetMarginTable(name);
+  for (TEditForm* window : DocumentWindows())
+    if (window->Margin()) window->Margin()->update();
 }
 
 void TFrameForm::WatchActiveWindow() {

@@ -101,6 +101,8 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   TableSet& Tables() override;
   bool LineValuesShown() const override;
   void ShowLineValues(bool on) override;
+  QString LineValuesTable() const override;
+  void SetLineValuesTable(const QString& name) override;
 
   // The Values panel, the status bar and the choices behind them.
   FrameValues& Values() { return *values_; }

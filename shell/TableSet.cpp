@@ -6,6 +6,7 @@
 #include "SelectionValue.h"
 #include "tally/error.h"
 #include "tally/fixed_names.h"
+#include "tally/table_description.h"
 
 namespace tally::shell {
 
@@ -27,6 +28,7 @@ struct TableSet::PrimaryFile {
   bool read = false;  // table or error hold what the file held when last checked
   std::optional<RuleTable> table;
   std::string error;
+  std::string description;
 };
 
 struct TableSet::ChosenFile {
@@ -35,6 +37,7 @@ struct TableSet::ChosenFile {
   RuleCache cache;
   std::optional<RuleTable> table;
   std::string error;
+  std::string description;
   bool pending = false;
   std::uint64_t ticket = 0;  // of the read whose result counts
 };
@@ -64,7 +67,7 @@ void TableSet::SetChosen(std::vector<TableFile> chosen) {
       kept.push_back(std::move(*it));
     } else {
       kept.push_back(std::make_unique<ChosenFile>(
-          ChosenFile{file, FileWatch(file.path), {}, std::nullopt, {}, false, 0}));
+          ChosenFile{file, FileWatch(file.path), {}, std::nullopt, {}, {}, false, 0}));
     }
   }
   chosen_ = std::move(kept);
@@ -91,6 +94,7 @@ bool TableSet::CheckPrimary() {
   primary.read = false;
   primary.table.reset();
   primary.error.clear();
+  primary.description.clear();
   return true;
 }
 
@@ -114,7 +118,11 @@ std::optional<RuleTable> TableSet::Primary(Use use) {
   if (!primary.read) {
     primary.read = true;
     try {
-      primary.table = primary.cache.Use(Counted([] { return ReadFixedNameFile(kRulesFileName); }));
+      primary.table = primary.cache.Use(Counted([&] {
+        std::string bytes = ReadFixedNameFile(kRulesFileName);
+        primary.description = TableDescription(bytes);
+        return bytes;
+      }));
     } catch (const Error& e) {
       primary.error = e.what();
     }
@@ -138,6 +146,7 @@ bool TableSet::CheckChosen(ChosenFile& chosen) {
   chosen.pending = false;
   chosen.table.reset();
   chosen.error.clear();
+  chosen.description.clear();
   // What the read would say, said without opening: only a regular file is read.
   if (!identity.IsRegular()) {
     chosen.error = FormatMessage(kCannotOpenFile, chosen.file.path);
@@ -174,6 +183,7 @@ void TableSet::Take(const std::shared_ptr<Result>& result) {
     chosen->cache = std::move(result->cache);
     chosen->table = std::move(result->loaded.table);
     chosen->error = std::move(result->loaded.error);
+    chosen->description = std::move(result->loaded.description);
     emit TablesChanged();
   }
 }
@@ -187,21 +197,36 @@ void TableSet::FinishLoading() {
 
 std::vector<ShownTable> TableSet::Shown() {
   std::vector<ShownTable> shown;
-  ShownTable primary{QString::fromLatin1(kRulesFileName), std::nullopt, {}, false};
+  ShownTable primary{QString::fromLatin1(kRulesFileName), std::nullopt, {}, {}, false};
   try {
     if (std::optional<RuleTable> table = Primary(Use::View))
       primary.table = NamedTable{kPrimaryTableName, std::move(*table)};
   } catch (const Error& e) {
     primary.error = QString::fromStdString(e.what());
   }
+  primary.description = QString::fromStdString(primary_->description);
   shown.push_back(std::move(primary));
   for (const auto& chosen : chosen_) {
     ShownTable row{QString::fromStdString(chosen->file.name), std::nullopt,
-                   QString::fromStdString(chosen->error), chosen->pending};
+                   QString::fromStdString(chosen->error),
+                   QString::fromStdString(chosen->description), chosen->pending};
     if (chosen->table) row.table = NamedTable{chosen->file.path, *chosen->table};
     shown.push_back(std::move(row));
   }
   return shown;
+}
+
+QString TableSet::Description(const TableFile& file) {
+  for (const auto& chosen : chosen_)
+    if (chosen->file == file && chosen->table) return QString::fromStdString(chosen->description);
+  const FileIdentity identity = IdentityOf(file.path);
+  auto it = described_.find(file.path);
+  if (it == described_.end() || !(it->second.identity == identity)) {
+    const std::string description = Counted([&] { return ReadTableDescription(file.path); });
+    it = described_.insert_or_assign(file.path, Described{identity, QString::fromStdString(description)})
+             .first;
+  }
+  return it->second.description;
 }
 
 std::vector<ShownTable> TableSet::Load() {

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct ShownTable {
   // for "rules.txt", is missing), or is still being read.
   std::optional<NamedTable> table;
   QString error;  // why it cannot be read; empty for a missing "rules.txt"
+  QString description;  // the table's first line when that is no rule (TableDescription)
   bool pending = false;  // being read: its values are to come
 };
 
@@ -65,6 +67,10 @@ class TableSet : public QObject {
   std::vector<ShownTable> Shown();
   // Check, then Shown.
   std::vector<ShownTable> Load();
+  // The description of any table of the tables folders, for the tables dialog: a chosen
+  // table's as last read, another's read (its first line only) when its file changed.
+  QString Description(const TableFile& file);
+
   // The cache names of every table shown.
   std::vector<std::string> Keys() const;
 
@@ -94,6 +100,11 @@ class TableSet : public QObject {
   std::unique_ptr<PrimaryFile> primary_;
   std::vector<std::unique_ptr<ChosenFile>> chosen_;
   std::vector<TableFile> chosenFiles_;
+  struct Described {
+    FileIdentity identity;
+    QString description;
+  };
+  std::map<std::string, Described> described_;  // by path
   std::uint64_t checks_ = 0;
   std::uint64_t tickets_ = 0;
   int reading_ = 0;  // reads started and not taken

@@ -85,7 +85,7 @@ void ValuesFeed::Refresh() {
   const int selectionStart = cursor.selectionStart();
   const int selectionEnd = cursor.selectionEnd();
   for (const ShownTable& t : shown) {
-    ValueRow row{t.name, {}, {}, t.error, {}};
+    ValueRow row{t.name, {}, {}, t.error, t.description, {}};
     if (t.table) {
       const NamedTable& table = *t.table;
       row.selection = cell(table, firstLine + 1, std::max(firstLine + 1, lastLine),
@@ -109,6 +109,7 @@ void ValuesFeed::Refresh() {
     facts.line = cursor.blockNumber() + 1;
     facts.column = cursor.positionInBlock() + 1;
     facts.words = values.RangeWords(cursor.selectionStart(), cursor.selectionEnd());
+    facts.selected = cursor.hasSelection();
     facts.selection = rows.front().selection;
     facts.document = rows.front().document;
     status_->Show(facts);

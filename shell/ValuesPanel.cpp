@@ -80,8 +80,14 @@ ValuesPanel::ValuesPanel(QWidget* parent) : QDockWidget(QStringLiteral("Values")
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setWordWrap(false);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  table_->horizontalHeader()->setStretchLastSection(true);
+  // The values keep their whole width, sized to them as they change; the name takes what
+  // is left and is the one cut short when the panel is narrow.
+  table_->setTextElideMode(Qt::ElideRight);
+  table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(false);
   setWidget(table_);
 }
 
@@ -94,14 +100,17 @@ void ValuesPanel::SetRows(std::vector<ValueRow> rows) {
         static_cast<std::size_t>(r) < rows_.size() ? &rows_[static_cast<std::size_t>(r)] : nullptr;
     if (before && before->name == row.name && before->selection == row.selection &&
         before->document == row.document && before->error == row.error &&
-        before->unvalued == row.unvalued && table_->item(r, 0))
+        before->unvalued == row.unvalued &&
+        before->description == row.description && table_->item(r, 0))
       continue;
-    auto* name = Cell(row.name, Qt::AlignLeft);
-    name->setToolTip(row.error);
-    table_->setItem(r, 0, name);
+    QStringList tip;
+    for (const QString& line : {row.description, row.error})
+      if (!line.isEmpty()) tip << line;
+    table_->setItem(r, 0, Cell(row.name, Qt::AlignLeft));
     table_->setItem(r, 1, Cell(row.selection, Qt::AlignRight));
     table_->setItem(r, 2, Cell(row.document, Qt::AlignRight));
     table_->setItem(r, 3, Cell(row.unvalued, Qt::AlignLeft));
+    for (int c = 0; c < 3; ++c) table_->item(r, c)->setToolTip(tip.join(QLatin1Char('\n')));
   }
   rows_ = std::move(rows);
 }

@@ -14,7 +14,8 @@ struct ValueRow {
   QString name;
   QString selection;
   QString document;
-  QString error;  // why the table cannot be read, shown as the row's tip
+  QString error;  // why the table cannot be read
+  QString description;  // the table's first line; with the error, the row's tip
   // How many letters of the selection (or of the document) the table leaves without value.
   QString unvalued;
 };

@@ -26,7 +26,9 @@ ValuesStatus::ValuesStatus(QStatusBar* bar)
 void ValuesStatus::Show(const StatusFacts& facts) {
   position_->setText(QStringLiteral("Line %1, column %2").arg(facts.line).arg(facts.column));
   words_->setText(QStringLiteral("Words: %1").arg(facts.words));
-  selection_->setText(QStringLiteral("Selection: %1").arg(facts.selection));
+  // Named after what was valued, so that it never reads as a selection the caption lacks.
+  selection_->setText((facts.selected ? QStringLiteral("Selection: %1") : QStringLiteral("Word: %1"))
+                          .arg(facts.selection));
   document_->setText(QStringLiteral("Document: %1").arg(facts.document));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The frame's status bar: line and column of the caret, the words selected, and the values
-// of the selection and of the document under "rules.txt".
+// of the selection (or of the word at the caret) and of the document under "rules.txt".
 #include <QObject>
 #include <QString>
 
@@ -13,6 +13,7 @@ struct StatusFacts {
   int line = 0;    // 1-based
   int column = 0;  // 1-based, in characters
   int words = 0;
+  bool selected = false;  // false: `selection` is the value of the word at the caret
   QString selection;
   QString document;
 };

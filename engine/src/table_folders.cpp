@@ -7,6 +7,7 @@
 
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/table_description.h"
 
 namespace tally {
 
@@ -91,11 +92,13 @@ namespace {
 
 template <class Load>
 LoadedTable LoadRegularFile(const TableFile& file, std::size_t limit, Load&& load) {
-  LoadedTable loaded{file, std::nullopt, {}};
+  LoadedTable loaded{file, std::nullopt, {}, {}};
   try {
     // Opened without waiting and read only when regular, in one step: a FIFO or device
     // in a folder, even one put there after the listing, cannot stop the program.
-    loaded.table = load(ReadRegularFileBytes(file.path, limit));
+    std::string bytes = ReadRegularFileBytes(file.path, limit);
+    loaded.description = TableDescription(bytes);
+    loaded.table = load(std::move(bytes));
   } catch (const Error& e) {
     loaded.error = e.what();
   }

@@ -28,6 +28,7 @@ struct TableChoice {
   QString detail;  // the file's path, or why it cannot be read
   bool readable = true;
   bool checked = false;
+  QString description;  // the table's first line, when it has one
 };
 
 // A modal progress dialog with Cancel, shown for as long as the object lives.

@@ -87,7 +87,8 @@ std::optional<std::vector<bool>> QtDialogs::ChooseTables(const std::vector<Table
   auto* list = new QListWidget(&dialog);
   for (const TableChoice& table : tables) {
     auto* item = new QListWidgetItem(list);
-    item->setToolTip(table.detail);
+    item->setToolTip(table.description.isEmpty() ? table.detail
+                                                 : table.description + QLatin1Char('\n') + table.detail);
     if (table.readable) {
       item->setText(table.name);
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);

@@ -59,7 +59,8 @@ wait_bytes "$work/copy.txt" "$sorted" ||
 exit_program
 
 wait_bytes "$work/copy.txt" "$sorted" || fail "copy.txt changed after Exit: $(hex "$work/copy.txt")"
-settings="$(hex "$work/tallymaker.INI" 2>/dev/null || true)"
+# Without the frame's layout, written last at every exit.
+settings="$(sed '/^\[Layout\]/,$d' "$work/tallymaker.INI" 2>/dev/null | hex || true)"
 # The font as before, and the files opened and saved for File, Reopen, the last first.
 expected="$(printf '[Font]\r\nName=Arial\r\n[Recent]\r\nFile1=%s\r\nFile2=%s\r\n' \
   "$work/copy.txt" "$work/doc.txt" | hex)"

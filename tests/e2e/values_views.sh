@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program under a virtual X server: Options, Line values and Window, Values from
-# the keyboard, with a table chosen in the settings file; File, Exit; the settings file
-# then keeps both choices and the table, and the Font section as it was.
+# the keyboard, with a table chosen in the settings file, and that table for the margin;
+# File, Exit; the settings file then keeps the choices, the table and the frame's layout,
+# and the Font section as it was.
 # Usage: values_views.sh <path of the tallymaker binary>
 set -euo pipefail
 
@@ -39,8 +40,19 @@ for _ in $(seq 10); do
   xdotool key Escape
 done
 settings | grep -qx 'ValuesPanel=1' || fail "Window, Values kept nothing: $(settings)"
+# Options, Line values table: "rules.txt", then the shown table.
+for _ in $(seq 10); do
+  xdotool key --clearmodifiers alt+o
+  wait_menu_key b
+  xdotool key Down Return
+  for _ in $(seq 10); do settings | grep -qx 'LineValuesTable=doubled' && break; sleep 0.1; done
+  settings | grep -qx 'LineValuesTable=doubled' && break
+  xdotool key Escape Escape
+done
+settings | grep -qx 'LineValuesTable=doubled' || fail "Options, Line values table kept nothing: $(settings)"
 
 exit_program
 settings | grep -qx 'Shown=doubled' || fail "the chosen table was lost: $(settings)"
 settings | grep -qx 'Name=Arial' || fail "the Font section changed: $(settings)"
+settings | grep -q '^Frame=.' || fail "the frame's layout was not kept: $(settings)"
 echo "ok"

@@ -19,6 +19,12 @@ void Type(QWidget* widget, const QString& text) {
   }
 }
 
+std::string WithoutLayout(std::string text) {
+  const std::size_t at = text.find("[Layout]");
+  if (at != std::string::npos) text.erase(at);
+  return text;
+}
+
 std::string ReadBytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return "<missing>";

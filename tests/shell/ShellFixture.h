@@ -22,6 +22,8 @@ using platform::ConfirmAnswer;
 using platform::ScriptedDialogs;
 
 std::string ReadBytes(const QString& path);
+// The settings file's text without the frame's layout, which every shutdown writes last.
+std::string WithoutLayout(std::string text);
 void WriteBytes(const QString& path, const std::string& bytes);
 // Key presses that carry any text, one character each (QTest's only know ASCII).
 void Type(QWidget* widget, const QString& text);

@@ -347,7 +347,7 @@ class EditingToolsTest : public QObject {
     QCOMPARE(fresh->Editor->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(fresh->Editor->font().pointSize(), 8);
     f->StopFrame();
-    QCOMPARE(ReadBytes(f->SettingsPath()), std::string("[Font]\r\nName=Courier New\r\n"));
+    QCOMPARE(WithoutLayout(ReadBytes(f->SettingsPath())), std::string("[Font]\r\nName=Courier New\r\n"));
   }
 
   void fontConfirmedChangesThisWindowAndNewWindowsTakeTheName() {

@@ -334,7 +334,7 @@ class ReopenTest : public QObject {
     frame->OpenDocument(f->Path("a.txt"));
     frame->OpenDocument(f->Path("b&c.txt"));
     f->StopFrame();
-    const std::string settings = ReadBytes(f->SettingsPath());
+    const std::string settings = WithoutLayout(ReadBytes(f->SettingsPath()));
     QCOMPARE(QString::fromStdString(settings),
              "[Font]\r\nName=Courier New\r\n[Recent]\r\nFile1=" + f->Path("b&c.txt") +
                  "\r\nFile2=" + f->Path("a.txt") + "\r\n");
@@ -356,7 +356,7 @@ class ReopenTest : public QObject {
     QVERIFY(ReopenEntries(frame->File1, frame->Reopen1).isEmpty());
     QVERIFY(!frame->Reopen1->menuAction()->isEnabled());
     f->StopFrame();
-    QCOMPARE(ReadBytes(f->SettingsPath()), std::string("[Font]\r\nName=Arial\r\n"));
+    QCOMPARE(WithoutLayout(ReadBytes(f->SettingsPath())), std::string("[Font]\r\nName=Arial\r\n"));
   }
 
   // From a document window's File menu, which stands in the frame's place; a file gone

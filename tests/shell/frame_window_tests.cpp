@@ -90,7 +90,7 @@ class FrameWindowTest : public QObject {
     frame->New1Click(nullptr);
     QCOMPARE(frame->DocumentWindows().value(0)->Editor->font().family(), font);
     f->StopFrame();
-    QCOMPARE(Raw(ReadBytes(f->SettingsPath())), after);
+    QCOMPARE(Raw(WithoutLayout(ReadBytes(f->SettingsPath()))), after);
     QVERIFY(f->Errors().isEmpty());
   }
 
@@ -98,7 +98,7 @@ class FrameWindowTest : public QObject {
     TFrameForm* frame = f->StartFrame();
     frame->Font = QFont(QStringLiteral("Courier New"), 12);
     f->StopFrame();
-    QCOMPARE(ReadBytes(f->SettingsPath()), std::string("[Font]\r\nName=Courier New\r\n"));
+    QCOMPARE(WithoutLayout(ReadBytes(f->SettingsPath())), std::string("[Font]\r\nName=Courier New\r\n"));
   }
 
   // A settings file that cannot be written is reported; the shutdown goes on.
@@ -153,7 +153,7 @@ class FrameWindowTest : public QObject {
     frame->Font = QFont(QStringLiteral("Courier New"), 12);
     f->StopFrame();
     QVERIFY(f->Errors().isEmpty());
-    QCOMPARE(ReadBytes(folder + "/tallymaker.INI"), std::string("[Font]\r\nName=Courier New\r\n"));
+    QCOMPARE(WithoutLayout(ReadBytes(folder + "/tallymaker.INI")), std::string("[Font]\r\nName=Courier New\r\n"));
     constexpr int kOwnerGroupOther = 0x7077;  // QFileDevice's permission bits apart from "User"
     QCOMPARE(QFileInfo(folder).permissions().toInt() & kOwnerGroupOther,
              (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner).toInt());
@@ -439,7 +439,8 @@ class FrameWindowTest : public QObject {
                                            "Findprevious1:Find pre&vious[Shift+F3]"}));
     QCOMPARE(items(w->Character1), QStringList({"Wordwrap1:&Word wrap", "N5:-", "Font1:&Font...",
                                                 "HTMLoutput1:HTML output", "IgnoreColumns1:Ignore Columns...",
-                                                "Tables1:&Tables...", "Linevalues1:Line &values"}));
+                                                "Tables1:&Tables...", "Linevalues1:Line &values",
+                                                "Linevaluestable1:Line values ta&ble"}));
     QCOMPARE(items(w->Enumeration1), QStringList({"Rules1:&Rules[Ctrl+R]", "Calculate1:&Calculate[Ctrl+E]",
                                                   "Calculator1:C&alculator"}));
     QCOMPARE(items(w->Analysis1), QStringList({"Searchforresult1:&Search for numeric"}));

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
+#include <QMenu>
+#include <QStyle>
 #include <QTableWidget>
 #include <QtTest>
 #include <fcntl.h>
@@ -171,7 +173,7 @@ class ValuesViewTest : public QObject {
     Select(w, 5, 10);  // "b, c\n"
     QCOMPARE(f->StatusText(), QStringLiteral("Line 3, column 1  Words: 2  Selection: 5  Document: 64"));
     Select(w, 12, 12);
-    QCOMPARE(f->StatusText(), QStringLiteral("Line 4, column 2  Words: 0  Selection: 52  Document: 64"));
+    QCOMPARE(f->StatusText(), QStringLiteral("Line 4, column 2  Words: 0  Word: 52  Document: 64"));
 
     QVERIFY(!w->Margin());
     w->Linevalues1->trigger();
@@ -263,6 +265,135 @@ class ValuesViewTest : public QObject {
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("doubled\t100\t106\n"));
   }
 
+  // At the panel's default size every value is whole and in view, whatever the length of
+  // a table's name: only a name may be cut short.
+  void panelNumbersAreWholeAtTheDefaultSize() {
+    WriteBytes(QDir(f->TablesFolder()).filePath("a-table-whose-name-is-rather-long-indeed.txt"),
+               "a=64000000\nb=1\n");
+    TEditForm* w = f->NewWith(QStringLiteral("aaaa aa ab b"));
+    f->ChooseTables(w, {true, true, true});
+    QTableWidget* table = f->Panel()->Table();
+    for (int caret : {0, 10}) {  // the values change: the columns follow them
+      Select(w, caret, caret + 1);
+      QCOMPARE(f->Rows()[1].document, QStringLiteral("448000002"));
+      QCoreApplication::processEvents();
+      const QFontMetrics metrics(table->font());
+      // The item view's text margin on either side.
+      const int margins =
+          2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+      for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 1; c < 3; ++c) {
+          const QString text = table->item(r, c)->text();
+          QVERIFY2(metrics.horizontalAdvance(text) + margins <= table->columnWidth(c),
+                   qPrintable(QStringLiteral("row %1 column %2: %3").arg(r).arg(c).arg(text)));
+          QVERIFY2(table->columnViewportPosition(c) + table->columnWidth(c) <=
+                       table->viewport()->width(),
+                   qPrintable(QStringLiteral("column %1 out of view").arg(c)));
+        }
+      }
+    }
+  }
+
+  // Each row's tip, and each table offered in the Tables dialog, gives the table's first
+  // line; a table without one gives none, and a new first line is shown once read.
+  void tablesAreDescribedByTheirFirstLine() {
+    TEditForm* w = f->NewWith(QStringLiteral("abc"));
+    f->ChooseTables(w, {true, true});
+    const auto& offered = f->dialogs.TablesOffered().back();
+    QCOMPARE(offered[0].description, QString());  // doubled: its first line is a rule
+    QCOMPARE(offered[1].description, QStringLiteral("# vowels only"));
+    auto tips = [&] {
+      f->Rows();
+      QStringList tips;
+      QTableWidget* table = f->Panel()->Table();
+      for (int r = 0; r < table->rowCount(); ++r) {
+        QString tip = table->item(r, 0)->toolTip();
+        for (int c = 1; c < 3; ++c)
+          if (table->item(r, c)->toolTip() != tip) tip += QStringLiteral(" (not on every cell)");
+        tips << tip;
+      }
+      return tips;
+    };
+    QCOMPARE(tips(), QStringList({"", "", "# vowels only"}));
+
+    const QString vowels = QDir(f->TablesFolder()).filePath("vowels.txt");
+    WriteBytes(vowels, "Vowels: a 1 to u 21\na=1\n");
+    WriteBytes(f->Path("rules.txt"), "Letters: a 1\r\na=1\n");
+    f->frame->Values().Tables().Check();
+    f->frame->Values().Tables().FinishLoading();
+    QCOMPARE(tips(), QStringList({"Letters: a 1", "", "Vowels: a 1 to u 21"}));
+    f->ChooseTables(w, {false, true});
+    QCOMPARE(f->dialogs.TablesOffered().back()[1].description, QStringLiteral("Vowels: a 1 to u 21"));
+    QCOMPARE(f->dialogs.TablesOffered().back()[0].description, QString());
+  }
+
+  // The frame's and the panel's size and position come back after a restart, in a section
+  // of their own; the font's section stays as it was.
+  void layoutIsKeptAcrossARestart() {
+    f->frame->setGeometry(40, 30, 700, 520);
+    f->frame->resizeDocks({f->Panel()}, {290}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    const QRect frameGeometry = f->frame->geometry();
+    const int panelWidth = f->Panel()->width();
+    QCOMPARE(panelWidth, 290);
+    f->StopFrame();
+    const std::string settings = ReadBytes(f->SettingsPath());
+    QVERIFY(platform::ProfileValue(settings, "Layout", "Frame", "") != "");
+    QVERIFY(platform::ProfileValue(settings, "Layout", "Panels", "") != "");
+    QVERIFY(platform::ProfileValue(settings, "Font", "Name", "?") != "?");
+
+    f->StartFrame();
+    QCoreApplication::processEvents();
+    QCOMPARE(f->frame->geometry(), frameGeometry);
+    QVERIFY(!f->Panel()->isHidden());
+    QCOMPARE(f->Panel()->width(), panelWidth);
+    QCOMPARE(f->frame->dockWidgetArea(f->Panel()), Qt::RightDockWidgetArea);
+  }
+
+  // The margin values lines under the table chosen in Options, Line values table, named in
+  // its tip and kept; a Hebrew table values each Hebrew line (Genesis 1:1 begins
+  // "bereshit bara", 913 and 203, "elohim" is 86).
+  void marginValuesUnderTheChosenTable() {
+    QVERIFY(QFile::copy(QStringLiteral(TALLYMAKER_EXAMPLE_RULES "/hebrew-standard.txt"),
+                        QDir(f->TablesFolder()).filePath("hebrew-standard.txt")));
+    const QString text = QStringLiteral("בראשית ברא\nאלהים\n\nab");
+    TEditForm* w = f->NewWith(text);
+    f->ChooseTables(w, {false, true, false});
+    w->Linevalues1->trigger();
+    auto choose = [&](TEditForm* window, const QString& name) {
+      emit window->Linevaluestable1->aboutToShow();
+      QStringList names;
+      for (QAction* item : window->Linevaluestable1->actions()) {
+        names << item->text() + (item->isChecked() ? QStringLiteral("*") : QString());
+        if (item->text() == name) item->trigger();
+      }
+      return names;
+    };
+    auto tip = [](TEditForm* window) {
+      QHelpEvent ask(QEvent::ToolTip, QPoint(1, 1), window->Margin()->mapToGlobal(QPoint(1, 1)));
+      QCoreApplication::sendEvent(window->Margin(), &ask);
+      return window->Margin()->toolTip();
+    };
+    QCOMPARE(tip(w), QStringLiteral("Line values under rules.txt"));
+    QCOMPARE(choose(w, QStringLiteral("hebrew-standard")),
+             QStringList({"rules.txt*", "hebrew-standard"}));
+    QCOMPARE(w->Margin()->VisibleTexts(), QStringList({"1116", "86", "0", "0"}));
+    QCOMPARE(tip(w), QStringLiteral("Line values under hebrew-standard"));
+    QCOMPARE(choose(w, QString()), QStringList({"rules.txt", "hebrew-standard*"}));
+
+    f->StopFrame();
+    QCOMPARE(platform::ProfileValue(ReadBytes(f->SettingsPath()), "View", "LineValuesTable", "?"),
+             std::string("hebrew-standard"));
+    f->StartFrame();
+    TEditForm* again = f->NewWith(text);
+    f->frame->Values().Tables().FinishLoading();
+    QCOMPARE(again->Margin()->VisibleTexts(), QStringList({"1116", "86", "0", "0"}));
+    // A table no longer shown leaves the margin to "rules.txt".
+    f->ChooseTables(again, {false, false, false});
+    QCOMPARE(again->Margin()->VisibleTexts(), QStringList({"0", "0", "0", "3"}));
+    QCOMPARE(tip(again), QStringLiteral("Line values under rules.txt"));
+  }
+
   // With two tables, the margin, the panel and the status bar on, in two windows, moving
   // the caret, selecting and typing read no table file: each is read again only once it
   // changed, at the next move.
@@ -332,7 +463,8 @@ class ValuesViewTest : public QObject {
     QCOMPARE(offered.back()[1].name, QStringLiteral("large"));
     QVERIFY(!offered.back()[1].readable);
     QCOMPARE(offered.back()[1].detail, QStringLiteral("Table larger than 16 MB: %1").arg(large));
-    QCOMPARE(shell::TableSet::Reads(), before + 2);  // doubled and vowels
+    // The first lines of doubled and vowels for the dialog, then the two tables.
+    QCOMPARE(shell::TableSet::Reads(), before + 4);
 
     const QString vowels = QDir(f->TablesFolder()).filePath("vowels.txt");
     GrowPastTheLimit(vowels);
@@ -348,7 +480,7 @@ class ValuesViewTest : public QObject {
     QCOMPARE(f->Errors(), QStringList{"Table larger than 16 MB: rules.txt."});
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: ?]"));
     QCOMPARE(f->Rows()[0].error, QStringLiteral("Table larger than 16 MB: rules.txt"));
-    QCOMPARE(shell::TableSet::Reads(), before + 2);
+    QCOMPARE(shell::TableSet::Reads(), before + 4);  // nothing more
   }
 
   // A document too large to value at once shows pending cells, and the values come.

@@ -58,6 +58,7 @@ struct LoadedTable {
   TableFile file;
   std::optional<RuleTable> table;  // empty when loading failed
   std::string error;               // the message of the failure
+  std::string description;         // TableDescription of the bytes read
 
   bool Ok() const { return table.has_value(); }
 };
