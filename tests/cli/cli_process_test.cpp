@@ -13,7 +13,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "tally/rule_table.h"
 #include "temp_dir.h"
@@ -247,6 +250,18 @@ TEST_F(CliProcess, ARefusedThreadIsNoFailure) {
     ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(::chown(".", kNobody, kNobody), 0);
 
+  // LeakSanitizer, where it is built in, checks from a thread of its own, which the limit
+  // refuses as well: the child goes without that check.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with("ASAN_OPTIONS=")) environment.emplace_back(*e);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  environment.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? asan + std::string(":") : "") +
+                        "detect_leaks=0");
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -259,7 +274,7 @@ TEST_F(CliProcess, ARefusedThreadIsNoFailure) {
     if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(91);
     const char* argv[] = {"./cli", "search", "64", "c",      "--format",    "csv",
                           "-j",    "64",     "-o", "limited.csv", nullptr};
-    ::execv("./cli", const_cast<char**>(argv));
+    ::execve("./cli", const_cast<char**>(argv), envp.data());
     ::_exit(92);
   }
   int status = 0;
