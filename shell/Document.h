@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextDocument>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "DocumentFile.h"
@@ -24,14 +25,25 @@ class Document : public QObject {
 
   // The text; an editor shows it by taking it as its own document.
   QTextDocument* Text() const { return text_; }
+  // The text with every line break '\n'.
+  QString PlainText() const { return text_->toPlainText(); }
 
-  // The document's file: a path as given, or "Untitled" while it has none.
-  QString FileName;
+  // The document's name: a file's path as given, or "Untitled" while it has none.
+  const QString& FileName() const { return file_.Name(); }
+  // Whether the document stands for a file: its name is anything but "Untitled", compared
+  // character for character.
+  bool HasFile() const;
   // Gives the document a name and fixes the file it stands for (DocumentFile).
   void Name(const QString& name, DocumentFile::Naming naming = DocumentFile::Naming::AsGiven);
-  // The file that FileName stands for: the one fixed when the name was given, or, for a
-  // name set otherwise, that name as it stands now.
-  DocumentFile File() const;
+  const DocumentFile& File() const { return file_; }
+
+  // A document file's bytes replace the whole text, which counts as unchanged; the
+  // document takes the file's encoding and line breaks. Nothing of it can be undone.
+  void Load(std::string_view bytes);
+  // Reads File() again in the encoding given, which the document is then written in.
+  // Fails with "Cannot open file %s", or when the bytes would not come back unchanged
+  // in that encoding (UTF-8 only); the document is then as it was.
+  void Reload(DocumentEncoding encoding);
 
   // How the engine reads the text: a code page's text is valued as UTF-8.
   TextEncoding Encoding() const { return encoding_.Valued(); }
@@ -52,15 +64,22 @@ class Document : public QObject {
   bool BytesAtHand() const;
   // The document as its file holds it: the same with the file's line breaks.
   std::string FileBytes() const;
-  // Writes FileBytes() to File(), replacing it whole. Fails with "Cannot create file %s".
-  void Write() const;
+  // Writes FileBytes() to File(), replacing it whole, and the document counts as
+  // unchanged. Fails with "Cannot create file %s", the document still changed.
+  void Write();
 
   DocumentValues& Values() { return values_; }
 
  signals:
   void EncodingChanged(DocumentEncoding encoding);
+  // Around Load and Reload: a caret in the text moves through the new text as it goes in,
+  // which is no move of the user's.
+  void TextLoading();
+  void TextLoaded();
 
  private:
+  void LoadText(const QString& text, DocumentEncoding encoding, LineBreakStyle lineBreaks);
+
   QTextDocument* text_;
   DocumentFile file_;
   DocumentEncoding encoding_;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Document.h"
 #include "EditHost.h"
 #include "FindBar.h"
 #include "FindModel.h"
@@ -28,11 +29,11 @@ FindBar* AttachFindBar(FindSource& window, QVBoxLayout* body) {
   FindSource* form = &window;
   context.ruleTable = [form] { return form->CheckedRules(); };
   context.columnStart = [] { return Host()->ReportColumnStart(); };
-  context.encoding = [form] { return form->Encoding(); };
-  context.fileEncoding = [form] { return form->TextEditor().Encoding(); };
+  context.encoding = [form] { return form->Doc().Encoding(); };
+  context.fileEncoding = [form] { return form->Doc().FileEncoding(); };
   context.documentBytes = [form]() -> std::optional<std::string> {
-    if (!form->DocumentBytesAtHand()) return std::nullopt;
-    return form->DocumentBytes();
+    if (!form->Doc().BytesAtHand()) return std::nullopt;
+    return form->Doc().Bytes();
   };
   context.selectionValue = [form]() -> std::optional<int32_t> {
     if (!form->TextEditor().textCursor().hasSelection()) return std::nullopt;
@@ -68,7 +69,7 @@ bool SelectRunWithWords(FindSource& window, int32_t target,
   if (words.empty()) return false;
   const std::optional<RuleTable> table = window.CheckedRules();
   if (!table) return false;
-  const std::string bytes = window.DocumentBytes();
+  const std::string bytes = window.Doc().Bytes();
   const std::vector<std::string_view> lines = SplitLines(bytes);
   const int32_t columnStart = Host()->ReportColumnStart();
   // The first run of the target whose words are the result line's.
@@ -87,7 +88,7 @@ bool SelectRunWithWords(FindSource& window, int32_t target,
   ForEachRun(lines, columnStart, *table, {target}, {}, first);
   if (!first.found) return false;
   const std::vector<int> at =
-      EditorPositions(bytes, window.Encoding(), {first.found->first, first.found->second});
+      EditorPositions(bytes, window.Doc().Encoding(), {first.found->first, first.found->second});
   QTextCursor cursor = window.TextEditor().textCursor();
   cursor.setPosition(at[0]);
   cursor.setPosition(at[1], QTextCursor::KeepAnchor);
@@ -132,7 +133,7 @@ class ResultLink : public QObject {
  private:
   bool Jump(const QString& line) {
     const std::vector<std::string> words =
-        ResultLineWords(platform::EncodeDocument(line, result_->Encoding()), target_);
+        ResultLineWords(platform::EncodeDocument(line, result_->Doc().Encoding()), target_);
     if (words.empty()) return false;
     if (!SelectRunWithWords(*source_, target_, words)) return false;
     Host()->DocumentArea()->setActiveSubWindow(sourceWindow_);

@@ -18,6 +18,7 @@ class TPlainEditor;
 
 namespace tally::shell {
 
+class Document;
 class FindBar;
 class SelectionValueModel;
 
@@ -30,11 +31,8 @@ class FindSource {
   virtual platform::TPlainEditor& TextEditor() = 0;
   // "rules.txt" with the missing-rules check of every enumeration feature.
   virtual std::optional<RuleTable> CheckedRules() = 0;
-  virtual TextEncoding Encoding() const = 0;
-  // The document as the reports read it: the window's encoding, line breaks CR LF.
-  virtual std::string DocumentBytes() const = 0;
-  // Whether DocumentBytes() costs no copy of the editor's text.
-  virtual bool DocumentBytesAtHand() const { return false; }
+  // The document the window shows.
+  virtual Document& Doc() const = 0;
   virtual SelectionValueModel& SelectionValue() const = 0;
 };
 

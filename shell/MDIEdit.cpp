@@ -51,8 +51,6 @@ const QString kBrowserViewFile = QStringLiteral("$_temp.html");
 constexpr std::string_view kSaveChanges = "Save changes to %s?";
 constexpr std::string_view kCannotOpenInBrowser = "Cannot open %s in a browser";
 constexpr std::string_view kNoCalculator = "No calculator found";
-constexpr std::string_view kNotUtf8 =
-    "%s cannot be read as UTF-8: its bytes would not be saved back as they are";
 
 QString Formatted(std::string_view pattern, const QString& arg) {
   return QString::fromStdString(FormatMessage(pattern, arg.toStdString()));
@@ -63,7 +61,7 @@ bool QueryOwnedWindows(platform::OwnedWindows& owned) {
   for (QWidget* w : owned.Windows()) {
     auto* form = qobject_cast<TEditForm*>(w);
     if (!form) continue;
-    if (form->Editor->Modified()) {
+    if (form->Doc().Modified()) {
       bool canClose = true;
       form->FormCloseQuery(form, canClose);
       if (!canClose) return false;
@@ -90,7 +88,7 @@ void PlaceByDefault(QMdiSubWindow* window, QMdiArea* area) {
 }  // namespace
 
 TEditForm::TEditForm(platform::WindowOwner* owner)
-    : document_(std::make_unique<Document>()), FileName(document_->FileName) {
+    : document_(std::make_unique<Document>()) {
   if (!Host()) throw std::logic_error("a document window needs the frame window");
   owner->Owned().Add(this);
   setObjectName(QStringLiteral("EditForm"));
@@ -101,7 +99,10 @@ TEditForm::TEditForm(platform::WindowOwner* owner)
   Editor = new platform::TPlainEditor(body);
   Editor->setObjectName(QStringLiteral("Editor"));
   Editor->setDocument(document_->Text());
-  connect(document_.get(), &Document::EncodingChanged, Editor, &platform::TPlainEditor::SetEncoding);
+  Editor->SetEncodingSource([document = document_.get()] { return document->FileEncoding(); });
+  // A new text shows from its start.
+  connect(document_.get(), &Document::TextLoaded, Editor,
+          [this] { Editor->moveCursor(QTextCursor::Start); });
   bodyLayout->addWidget(Editor);
   setWidget(body);
   selectionValue_ = std::make_unique<SelectionValueModel>(*document_, Editor);
@@ -120,7 +121,7 @@ TEditForm::TEditForm(platform::WindowOwner* owner)
   connect(selectionValue_.get(), &SelectionValueModel::SelectionChanged, this,
           [this] { Application().Guard([&] { EditorSelectionChange(Editor); }); });
   connect(selectionValue_.get(), &SelectionValueModel::ValueChanged, this, [this](int32_t value) {
-    SetCaption(platform::FileNamePart(FileName) + QStringLiteral(" [Selected text: ") +
+    SetCaption(platform::FileNamePart(FileName()) + QStringLiteral(" [Selected text: ") +
                QString::fromStdString(DecimalText(value)) + QLatin1Char(']'));
   });
   connect(selectionValue_.get(), &SelectionValueModel::RulesMissing, this,
@@ -132,7 +133,7 @@ TEditForm::TEditForm(platform::WindowOwner* owner)
   });
   connect(selectionValue_.get(), &SelectionValueModel::RulesFailed, this, [this] {
     // Rules that cannot be had leave no value to show; the last one would mislead.
-    SetCaption(platform::FileNamePart(FileName) + QStringLiteral(" [Selected text: ?]"));
+    SetCaption(platform::FileNamePart(FileName()) + QStringLiteral(" [Selected text: ?]"));
   });
 
   Application().Guard([&] { FormCreate(this); });
@@ -240,7 +241,7 @@ void TEditForm::BuildMenus() {
   });
   // Only a file can be read again.
   connect(File1, &QMenu::aboutToShow, this,
-          [this] { Reopenwithencoding1->menuAction()->setEnabled(FileName != kUntitled); });
+          [this] { Reopenwithencoding1->menuAction()->setEnabled(document_->HasFile()); });
   connect(Editor, &platform::TPlainEditor::Refused, this, [this](char32_t character) {
     Application().MessageBox(platform::UnwritableMessage(document_->FileEncoding(), character));
   });
@@ -308,8 +309,10 @@ void TEditForm::BuildMenus() {
 
 void TEditForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
 
+const QString& TEditForm::FileName() const { return document_->FileName(); }
+
 void TEditForm::FormCreate(QObject*) {
-  FileName = kUntitled;
+  document_->Name(kUntitled);
   QFont font = DesignedFont();
   font.setFamily(Host()->CurrentFont().family());
   Editor->setFont(font);
@@ -331,46 +334,23 @@ TEditForm* TEditForm::OpenNew(platform::WindowOwner* owner, const QString& name)
 
 void TEditForm::ShowFile(const QString& name, std::string_view bytes,
                          DocumentFile::Naming naming) {
-  LoadDocumentBytes(bytes);
+  document_->Load(bytes);
   document_->Name(name, naming);
   SetCaption(platform::FileNamePart(name));
   Editor->moveCursor(QTextCursor::Start);
-  Editor->SetModified(false);
-}
-
-void TEditForm::LoadDocumentBytes(std::string_view bytes) {
-  LoadDecoded(platform::DecodeDocument(bytes));
-}
-
-void TEditForm::LoadDecoded(const platform::DecodedDocument& doc) {
-  Editor->LoadText(doc.text);
-  document_->SetEncoding(doc.encoding);
-  document_->SetLineBreaks(doc.lineBreaks);
 }
 
 void TEditForm::ReopenWithEncoding(DocumentEncoding encoding) {
-  if (FileName == kUntitled) return;
+  if (!document_->HasFile()) return;
   bool canGo = true;
   FormCloseQuery(this, canGo);
   if (!canGo) return;
-  const std::string bytes = ReadRegularFileBytes(platform::LocalPath(FileName));
-  const std::optional<platform::DecodedDocument> doc = platform::DecodeDocumentAs(bytes, encoding);
-  if (!doc) Fail(kNotUtf8, FileName.toStdString());
   const int position = Editor->textCursor().position();
-  LoadDecoded(*doc);
+  document_->Reload(encoding);
   QTextCursor cursor = Editor->textCursor();
-  cursor.setPosition(std::min(position, Editor->document()->characterCount() - 1));
+  cursor.setPosition(std::min(position, document_->Text()->characterCount() - 1));
   Editor->setTextCursor(cursor);
-  Editor->SetModified(false);
 }
-
-std::string TEditForm::DocumentBytes() const { return document_->Bytes(); }
-
-bool TEditForm::DocumentBytesAtHand() const { return document_->BytesAtHand(); }
-
-std::string TEditForm::FileBytes() const { return document_->FileBytes(); }
-
-TextEncoding TEditForm::Encoding() const { return document_->Encoding(); }
 
 void TEditForm::New1Click(QObject* Sender) { Host()->New1Click(Sender); }
 
@@ -381,20 +361,19 @@ void TEditForm::Exit1Click(QObject* Sender) { Host()->Exit1Click(Sender); }
 void TEditForm::Close1Click(QObject*) { close(); }
 
 void TEditForm::Save1Click(QObject* Sender) {
-  if (FileName == kUntitled) {
+  if (!document_->HasFile()) {
     Saveas1Click(Sender);
     return;
   }
   document_->Write();
-  Editor->SetModified(false);
   Host()->RecentFileList().Add(platform::DecodedPath(document_->File().Path()));
 }
 
 void TEditForm::Saveas1Click(QObject* Sender) {
-  SaveFileDialog.FileName = FileName;
+  SaveFileDialog.FileName = FileName();
   if (!SaveFileDialog.Execute()) return;
   document_->Name(SaveFileDialog.FileName);
-  SetCaption(platform::FileNamePart(FileName));
+  SetCaption(platform::FileNamePart(FileName()));
   Save1Click(Sender);
 }
 
@@ -410,8 +389,8 @@ void TEditForm::Edit1Click(QObject*) {
   Paste2->setEnabled(Paste1->isEnabled());
   const bool selected = Editor->textCursor().hasSelection();
   for (QAction* item : {Cut1, Cut2, Copy1, Copy2, Delete1}) item->setEnabled(selected);
-  Undo1->setEnabled(Editor->document()->isUndoAvailable());
-  Redo1->setEnabled(Editor->document()->isRedoAvailable());
+  Undo1->setEnabled(document_->Text()->isUndoAvailable());
+  Redo1->setEnabled(document_->Text()->isRedoAvailable());
   const bool findable = FindBar1->isVisible() && FindBar1->HasQuery();
   for (QAction* item : {Findnext1, Findprevious1}) item->setEnabled(findable);
 }
@@ -474,7 +453,7 @@ void TEditForm::ShowLineValues(bool on) {
 void TEditForm::Print1Click(QObject*) {
   if (!PrintDialog1.Execute()) return;
   platform::PrintEditorText(Application().printer().Printer(), *Editor,
-                            platform::PrintJobName(FileName));
+                            platform::PrintJobName(FileName()));
 }
 
 void TEditForm::File1Click(QObject*) {
@@ -482,18 +461,18 @@ void TEditForm::File1Click(QObject*) {
 }
 
 void TEditForm::ExportPDF1Click(QObject*) {
-  const QString base = platform::FileNamePart(FileName);
+  const QString base = platform::FileNamePart(FileName());
   const int dot = base.lastIndexOf(QLatin1Char('.'));
   ExportPDFDialog.FileName = (dot > 0 ? base.left(dot) : base) + QStringLiteral(".pdf");
   if (!ExportPDFDialog.Execute()) return;
   platform::ExportEditorTextAsPdf(*Editor, ExportPDFDialog.FileName,
-                                  platform::PrintJobName(FileName));
+                                  platform::PrintJobName(FileName()));
 }
 
 void TEditForm::Printersetup1Click(QObject*) { PrinterSetupDialog1.Execute(); }
 
 void TEditForm::Browserview1Click(QObject*) {
-  WriteFixedNameFile(kBrowserViewFile.toStdString(), FileBytes());
+  WriteFixedNameFile(kBrowserViewFile.toStdString(), document_->FileBytes());
   if (!Application().launcher().OpenWithDesktop(kBrowserViewFile))
     Fail(kCannotOpenInBrowser, QFileInfo(kBrowserViewFile).absoluteFilePath().toStdString());
 }
@@ -540,14 +519,15 @@ void TEditForm::SwitchWordWrapOff() {
 }
 
 ReportInputs TEditForm::GatherReportInputs() const {
-  return ReportInputs(DocumentBytes(), platform::EncodeDocument(FileName, Encoding()),
-                      HTMLoutput1->isChecked(), Host()->ReportColumnStart(), Encoding());
+  const TextEncoding encoding = document_->Encoding();
+  return ReportInputs(document_->Bytes(), platform::EncodeDocument(FileName(), encoding),
+                      HTMLoutput1->isChecked(), Host()->ReportColumnStart(), encoding);
 }
 
 TEditForm* TEditForm::ShowResults(const ShownReport& report) {
   if (!report) return nullptr;
   auto* window = new TEditForm(this);
-  window->LoadDocumentBytes(*report);
+  window->Doc().Load(*report);
   return window;
 }
 
@@ -575,15 +555,15 @@ void TEditForm::Searchforresult1Click(QObject*) {
 void TEditForm::EditorSelectionChange(QObject*) { selectionValue_->Update(); }
 
 void TEditForm::FormCloseQuery(QObject* Sender, bool& CanClose) {
-  if (!Editor->Modified()) return;
-  switch (Application().dialogs().Confirm(Formatted(kSaveChanges, FileName))) {
+  if (!document_->Modified()) return;
+  switch (Application().dialogs().Confirm(Formatted(kSaveChanges, FileName()))) {
     case platform::ConfirmAnswer::Cancel:
       CanClose = false;
       return;
     case platform::ConfirmAnswer::Yes:
       Save1Click(Sender);
       // A save that did not happen (its dialog cancelled) must not lose the changes.
-      if (Editor->Modified()) CanClose = false;
+      if (document_->Modified()) CanClose = false;
       return;
     case platform::ConfirmAnswer::No:
       return;

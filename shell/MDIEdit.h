@@ -104,9 +104,9 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   platform::TPrintDialog PrintDialog1;
 
   // The document's file: a path as given, or "Untitled" while it has none.
-  QString& FileName;
+  const QString& FileName() const;
 
-  Document& Doc() const { return *document_; }
+  Document& Doc() const override { return *document_; }
   SelectionValueModel& SelectionValue() const override { return *selectionValue_; }
   QMdiSubWindow& SubWindow() override { return *this; }
   platform::TPlainEditor& TextEditor() override { return *Editor; }
@@ -123,23 +123,11 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   void ShowFile(const QString& name, std::string_view bytes,
                 DocumentFile::Naming naming = DocumentFile::Naming::AsGiven);
 
-  // Puts a document file's bytes into the Editor, replacing the whole text; the window
-  // takes the file's encoding and line breaks. FileName, the caption and the caret stay
-  // as they are.
-  void LoadDocumentBytes(std::string_view bytes);
-
   // Reads the window's file again in the encoding given, which the window then saves in.
   // Unsaved changes are asked about first, as closing would ask; a Cancel, or a save that
   // did not happen, leaves everything as it was. Fails with "Cannot open file %s", or
   // when the file's bytes would not come back unchanged in that encoding (UTF-8 only).
   void ReopenWithEncoding(DocumentEncoding encoding);
-
-  // The document as the engine reads it: the window's encoding, every line break CR LF.
-  std::string DocumentBytes() const override;
-  bool DocumentBytesAtHand() const override;
-  // The document as its file holds it: the same with the file's line breaks.
-  std::string FileBytes() const;
-  TextEncoding Encoding() const override;
 
   // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives
   // nothing.
@@ -205,7 +193,6 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
 
  private:
   void BuildMenus();
-  void LoadDecoded(const platform::DecodedDocument& doc);
   void SetCaption(const QString& caption);
   void OpenRulesWindow();
   // The reports read whole lines, so word wrap goes off, and stays off afterwards.

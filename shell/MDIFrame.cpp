@@ -186,7 +186,7 @@ void PutCaretOnLine(platform::TPlainEditor& editor, int line) {
 TEditForm* TFrameForm::WindowHoldingFile(const QString& path) const {
   // Only a window whose name is a full path holds a file; "Untitled" and the like do not.
   for (TEditForm* window : DocumentWindows())
-    if (QFileInfo(window->FileName).isAbsolute() && platform::SameFile(window->FileName, path))
+    if (QFileInfo(window->FileName()).isAbsolute() && platform::SameFile(window->FileName(), path))
       return window;
   return nullptr;
 }

@@ -11,9 +11,12 @@ SelectionValueModel::SelectionValueModel(Document& document, QPlainTextEdit* edi
   connect(editor, &QPlainTextEdit::selectionChanged, this, &SelectionValueModel::FollowSelection);
   connect(editor, &QPlainTextEdit::cursorPositionChanged, this,
           &SelectionValueModel::FollowSelection);
+  connect(&document, &Document::TextLoading, this, [this] { loading_ = true; });
+  connect(&document, &Document::TextLoaded, this, [this] { loading_ = false; });
 }
 
 void SelectionValueModel::FollowSelection() {
+  if (loading_) return;
   const QTextCursor cursor = editor_->textCursor();
   if (cursor.anchor() == anchor_ && cursor.position() == position_) return;
   anchor_ = cursor.anchor();

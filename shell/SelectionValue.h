@@ -47,6 +47,9 @@ class SelectionValueModel : public QObject {
   QPointer<QPlainTextEdit> editor_;
   int anchor_ = 0;
   int position_ = 0;
+  // While the document loads a new text, the caret moves with it; the view then puts it
+  // at the start, or back where it was.
+  bool loading_ = false;
 };
 
 }  // namespace tally::shell

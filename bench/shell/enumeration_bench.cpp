@@ -163,7 +163,7 @@ BENCHMARK(BM_TypeCharValued)->Arg(0)->Arg(1)->ArgName("newline")->Unit(benchmark
 template <class Command, class Report>
 void ReportToWindow(benchmark::State& state, Command&& command, Report&& report) {
   TEditForm* w = shell->document;
-  const std::string bytes = w->DocumentBytes();
+  const std::string bytes = w->Doc().Bytes();
   const std::vector<std::string_view> lines = tally::SplitLines(bytes);
   const tally::RuleTable table = tally::LoadRuleTable();
   double commandMs = 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "Document.h"
 #include "MDIEdit.h"
 #include "MDIFrame.h"
 #include "TextReplacement.h"
@@ -84,7 +85,7 @@ void BM_SortLines(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto* window = new TEditForm(FrameForm);
-    window->Editor->LoadText(text);
+    window->Doc().Load(text.toStdString());
     QCoreApplication::processEvents();
     window->Editor->viewport()->repaint();
     state.ResumeTiming();
@@ -98,7 +99,7 @@ void BM_SortLines(benchmark::State& state) {
     sort.cpuMs += one.cpuMs;
 
     state.PauseTiming();
-    if (window->Editor->document()->blockCount() != kLines + 1 || !window->Editor->Modified())
+    if (window->Editor->document()->blockCount() != kLines + 1 || !window->Doc().Modified())
       state.SkipWithError("the text was not sorted");
     const QString sorted = window->Editor->RawText();
     // One undo gives the text back as it was.
@@ -112,7 +113,7 @@ void BM_SortLines(benchmark::State& state) {
     const Times floor = TakeIn(text);
     takeIn.wallMs += floor.wallMs;
     takeIn.cpuMs += floor.cpuMs;
-    window->Editor->SetModified(false);
+    window->Doc().SetModified(false);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <string_view>
 
+#include "Document.h"
 #include "MDIEdit.h"
 #include "MDIFrame.h"
 #include "bench_data.h"

@@ -61,18 +61,7 @@ TPlainEditor::~TPlainEditor() {
 
 int TPlainEditor::TextLength() const { return document()->characterCount() - 1; }
 
-void TPlainEditor::LoadText(const QString& text) {
-  QTextDocument* doc = document();
-  doc->setUndoRedoEnabled(false);
-  setPlainText(text);
-  doc->setUndoRedoEnabled(true);
-}
-
 QString TPlainEditor::RawText() const { return document()->toRawText(); }
-
-bool TPlainEditor::Modified() const { return document()->isModified(); }
-
-void TPlainEditor::SetModified(bool modified) { document()->setModified(modified); }
 
 bool TPlainEditor::WordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
 
@@ -89,8 +78,8 @@ int TPlainEditor::Room() const {
 }
 
 bool TPlainEditor::TakesWhole(const QString& text) {
-  if (!encoding_.IsCodePage()) return true;
-  const std::optional<char32_t> refused = FirstUnwritable(text, encoding_);
+  if (!Encoding().IsCodePage()) return true;
+  const std::optional<char32_t> refused = FirstUnwritable(text, Encoding());
   if (refused) emit Refused(*refused);
   return !refused;
 }
@@ -109,7 +98,7 @@ void TPlainEditor::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const int added = isReadOnly() ? 0 : InsertedByKey(event);
-  if (added > 0 && (added > Room() || Representable(event->text(), encoding_) != event->text())) {
+  if (added > 0 && (added > Room() || Representable(event->text(), Encoding()) != event->text())) {
     event->accept();
     QApplication::beep();
     TakesWhole(event->text());
@@ -151,7 +140,7 @@ void TPlainEditor::inputMethodEvent(QInputMethodEvent* event) {
   if (!TakesWhole(commit))
     QApplication::beep();
   else if (commit.size() <= Room())
-    adjusted.setCommitString(Representable(commit, encoding_), event->replacementStart(),
+    adjusted.setCommitString(Representable(commit, Encoding()), event->replacementStart(),
                              event->replacementLength());
   else
     QApplication::beep();
@@ -163,7 +152,7 @@ void TPlainEditor::insertFromMimeData(const QMimeData* source) {
   QString text = source->text();
   NormalizeLineBreaks(text);
   if (!TakesWhole(text)) return;
-  text = Representable(text, encoding_);
+  text = Representable(text, Encoding());
   const int room = Room();
   if (text.size() > room) {
     if (room <= 0) {

@@ -3,6 +3,8 @@
 // holding only what the document's encoding can write.
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <functional>
+#include <utility>
 
 #include "tally/code_pages.h"
 
@@ -25,23 +27,18 @@ class TPlainEditor : public QPlainTextEdit {
   int TextLimit() const { return textLimit_; }
   void SetTextLimit(int limit) { textLimit_ = limit; }
 
-  // Replaces the whole text; a text beyond the limit is taken whole. The text's line
-  // breaks must be '\n'. Nothing of the load can be undone.
-  void LoadText(const QString& text);
-
   // The text as the document holds it: NUL and every other character unchanged,
   // paragraph breaks as U+2029.
   QString RawText() const;
 
-  bool Modified() const;
-  void SetModified(bool modified);
-
-  // The encoding of the document's file. Typing a character that it cannot hold does
-  // nothing; pasted text holds '?' in its place, as the file would. A code page refuses
-  // typed, composed and pasted text that holds such a character whole, and says so
-  // with Refused.
-  DocumentEncoding Encoding() const { return encoding_; }
-  void SetEncoding(DocumentEncoding encoding) { encoding_ = encoding; }
+  // The encoding of the document's file, asked of the document each time. Typing a
+  // character that it cannot hold does nothing; pasted text holds '?' in its place, as
+  // the file would. A code page refuses typed, composed and pasted text that holds such a
+  // character whole, and says so with Refused.
+  DocumentEncoding Encoding() const { return encoding_ ? encoding_() : DocumentEncoding(); }
+  void SetEncodingSource(std::function<DocumentEncoding()> encoding) {
+    encoding_ = std::move(encoding);
+  }
 
   // Room at the left of the text for a margin that another widget draws.
   void SetLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
@@ -73,7 +70,7 @@ class TPlainEditor : public QPlainTextEdit {
   bool TakesWhole(const QString& text);
 
   int textLimit_ = kTextLimit;
-  DocumentEncoding encoding_;
+  std::function<DocumentEncoding()> encoding_;
   // While a key or a click is handled, a selection made into data is the primary
   // selection's: the only other data made then is a copy's or a cut's, from their keys.
   bool offersPrimary_ = false;

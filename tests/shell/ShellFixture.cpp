@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QKeyEvent>
 
+#include "Document.h"
 #include "platform/DocumentCodec.h"
 #include "tally/rule_table.h"
 #include "tally/text_lines.h"
@@ -87,7 +88,7 @@ shell::TEditForm* ShellFixture::Open(const QString& name, const std::string& byt
 shell::TEditForm* ShellFixture::NewWith(const QString& text) {
   frame->New1->trigger();
   shell::TEditForm* w = Newest();
-  w->Editor->insertPlainText(text);
+  InsertText(*w, text);
   return w;
 }
 
@@ -117,21 +118,53 @@ void ProcessDeletions() {
 }
 
 std::vector<std::string> Lines(const shell::TEditForm& window) {
-  const std::string bytes = window.DocumentBytes();
+  const std::string bytes = window.Doc().Bytes();
   std::vector<std::string> lines;
   for (std::string_view line : SplitLines(bytes)) lines.emplace_back(line);
   return lines;
 }
 
 std::string SelectedBytes(const shell::TEditForm& window) {
-  return platform::EncodeDocument(window.Editor->textCursor().selectedText(), window.Encoding());
+  return platform::EncodeDocument(Caret(window).selectedText(), window.Doc().Encoding());
 }
 
 shell::TEditForm* NewChangedWindow(shell::TFrameForm* frame, const QString& text) {
   frame->New1Click(nullptr);
   auto* window = frame->DocumentWindows().value(0);
-  window->Editor->insertPlainText(text);
+  InsertText(*window, text);
   return window;
+}
+
+QString Text(const shell::TEditForm& window) { return window.Doc().PlainText(); }
+
+int TextLength(const shell::TEditForm& window) {
+  return window.Doc().Text()->characterCount() - 1;
+}
+
+void LoadText(shell::TEditForm& window, const QString& text) {
+  window.Doc().Load(text.toStdString());
+}
+
+QTextCursor Caret(const shell::TEditForm& window) { return window.Editor->textCursor(); }
+
+void SetCaret(shell::TEditForm& window, const QTextCursor& caret) {
+  window.Editor->setTextCursor(caret);
+}
+
+void MoveCaret(shell::TEditForm& window, QTextCursor::MoveOperation move,
+               QTextCursor::MoveMode mode) {
+  window.Editor->moveCursor(move, mode);
+}
+
+void Select(shell::TEditForm& window, int from, int to) {
+  QTextCursor caret(window.Doc().Text());
+  caret.setPosition(from);
+  caret.setPosition(to, QTextCursor::KeepAnchor);
+  SetCaret(window, caret);
+}
+
+void InsertText(shell::TEditForm& window, const QString& text) {
+  window.Editor->insertPlainText(text);
 }
 
 }  // namespace tally::test

@@ -5,11 +5,13 @@
 // XDG_DATA_HOME as well, so the user's tables folder is the test's.
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QtTest>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Document.h"
 #include "MDIEdit.h"
 #include "MDIFrame.h"
 #include "platform/Application.h"
@@ -78,5 +80,21 @@ std::string SelectedBytes(const shell::TEditForm& window);
 
 // A document window with the given text typed into it (so it counts as changed).
 shell::TEditForm* NewChangedWindow(shell::TFrameForm* frame, const QString& text);
+
+// A window's text and caret as a test reads and moves them: the text through its
+// document, the caret and the selection (the view's) in this one place.
+QString Text(const shell::TEditForm& window);  // line breaks '\n'
+int TextLength(const shell::TEditForm& window);  // each line break counted as one
+// A document file's bytes of text (UTF-8) replace the whole text, unchanged after.
+void LoadText(shell::TEditForm& window, const QString& text);
+QTextCursor Caret(const shell::TEditForm& window);
+void SetCaret(shell::TEditForm& window, const QTextCursor& caret);
+void MoveCaret(shell::TEditForm& window, QTextCursor::MoveOperation move,
+               QTextCursor::MoveMode mode = QTextCursor::MoveAnchor);
+// Selects [from, to) of the text; to before from leaves the caret at to.
+void Select(shell::TEditForm& window, int from, int to);
+// Puts text in at the caret, over the selection, as one edit (as a paste does, without
+// the clipboard).
+void InsertText(shell::TEditForm& window, const QString& text);
 
 }  // namespace tally::test

@@ -50,7 +50,7 @@ class CodePageTest : public QObject {
     return f->Open(QStringLiteral("doc.txt"), bytes);
   }
   QString SelectAllCaption(TEditForm* w) {
-    w->Editor->selectAll();
+    w->Selectall1Click(nullptr);
     return Caption(w);
   }
   QStringList Messages() const {
@@ -88,19 +88,19 @@ class CodePageTest : public QObject {
   void hebrewIsShownValuedAndSavedInItsCodePage() {
     const std::string file = "\xE0\xEE\xFA\r\n";  // אמת in Windows-1255
     TEditForm* w = OpenWithRules("hebrew-standard", file);
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"àîú\n"));  // read as Windows-1252
+    QCOMPARE(Text(*w), QStringLiteral(u"àîú\n"));  // read as Windows-1252
     QCOMPARE(SelectAllCaption(w), QStringLiteral("doc.txt [Selected text: 0]"));
     QCOMPARE(f->frame->EncodingField().Field()->text(), QStringLiteral("Windows-1252"));
 
     Choose(w->Reopenwithencoding1, QStringLiteral("Windows-1255 (Hebrew)"));
     QCOMPARE(f->Errors(), QStringList());
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"אמת\n"));
+    QCOMPARE(Text(*w), QStringLiteral(u"אמת\n"));
     QCOMPARE(SelectAllCaption(w), QStringLiteral("doc.txt [Selected text: 441]"));
     QCOMPARE(f->frame->EncodingField().Field()->text(), QStringLiteral("Windows-1255"));
-    QVERIFY(!w->Editor->Modified());
-    QCOMPARE(Raw(w->DocumentBytes()), QByteArray("אמת\r\n"));  // valued as UTF-8
+    QVERIFY(!w->Doc().Modified());
+    QCOMPARE(Raw(w->Doc().Bytes()), QByteArray("אמת\r\n"));  // valued as UTF-8
 
-    w->Editor->moveCursor(QTextCursor::End);
+    MoveCaret(*w, QTextCursor::End);
     Type(w->Editor, QStringLiteral(u"ש"));
     w->Save1Click(nullptr);
     QCOMPARE(Raw(ReadBytes(f->Path("doc.txt"))), Raw(file + "\xF9"));
@@ -109,7 +109,7 @@ class CodePageTest : public QObject {
   void greekFromTheStatusBar() {
     TEditForm* w = OpenWithRules("greek-isopsephy", "\xCB\xFC\xE3\xEF\xF2");  // Λόγος, ISO-8859-7
     Choose(f->frame->EncodingField().Field()->menu(), QStringLiteral("ISO-8859-7 (Greek)"));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"Λόγος"));
+    QCOMPARE(Text(*w), QStringLiteral(u"Λόγος"));
     QCOMPARE(SelectAllCaption(w), QStringLiteral("doc.txt [Selected text: 373]"));
     emit w->Reopenwithencoding1->aboutToShow();
     QCOMPARE(w->Reopenwithencoding1->actions().size(), 10);
@@ -121,12 +121,12 @@ class CodePageTest : public QObject {
     const std::string file = "\xE0\xEE\xFA";
     TEditForm* w = OpenWithRules("hebrew-standard", file);
     Choose(w->Reopenwithencoding1, QStringLiteral("Windows-1255 (Hebrew)"));
-    w->Editor->moveCursor(QTextCursor::End);
+    MoveCaret(*w, QTextCursor::End);
     Type(w->Editor, QStringLiteral(u"Ω"));
     QGuiApplication::clipboard()->setText(QStringLiteral(u"xΩ😀y"));
-    w->Editor->paste();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"אמת"));
-    QVERIFY(!w->Editor->Modified());
+    w->Paste1Click(nullptr);
+    QCOMPARE(Text(*w), QStringLiteral(u"אמת"));
+    QVERIFY(!w->Doc().Modified());
     QCOMPARE(Messages(), QStringList({
         QStringLiteral(u"Windows-1255 cannot hold \"Ω\" (U+03A9); the text is left as it was"),
         QStringLiteral(u"Windows-1255 cannot hold \"Ω\" (U+03A9); the text is left as it was")}));
@@ -139,20 +139,20 @@ class CodePageTest : public QObject {
     Type(w->Editor, QStringLiteral("a"));
     f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
     Choose(w->Reopenwithencoding1, QStringLiteral("Windows-1255 (Hebrew)"));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"aàîú"));
-    QVERIFY(w->Editor->Modified());
+    QCOMPARE(Text(*w), QStringLiteral(u"aàîú"));
+    QVERIFY(w->Doc().Modified());
     QCOMPARE(w->Doc().FileEncoding(), DocumentEncoding(TextEncoding::Windows1252));
 
     f->dialogs.AnswerConfirm(ConfirmAnswer::No);
     Choose(w->Reopenwithencoding1, QStringLiteral("Windows-1255 (Hebrew)"));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"אמת"));
-    QVERIFY(!w->Editor->Modified());
+    QCOMPARE(Text(*w), QStringLiteral(u"אמת"));
+    QVERIFY(!w->Doc().Modified());
 
     Type(w->Editor, QStringLiteral(u"ב"));  // the caret stays where it was
     f->dialogs.AnswerConfirm(ConfirmAnswer::Yes);
     Choose(w->Reopenwithencoding1, QStringLiteral("ISO-8859-8 (Hebrew)"));
     QCOMPARE(Raw(ReadBytes(f->Path("doc.txt"))), QByteArray("\xE0\xE1\xEE\xFA"));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"אבמת"));
+    QCOMPARE(Text(*w), QStringLiteral(u"אבמת"));
     QCOMPARE(f->dialogs.Unused(), 0u);
   }
 
@@ -162,7 +162,7 @@ class CodePageTest : public QObject {
     Choose(w->Reopenwithencoding1, QStringLiteral("UTF-8"));
     QCOMPARE(f->Errors().size(), 1);
     QVERIFY(f->Errors()[0].contains(QStringLiteral("cannot be read as UTF-8")));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"café"));
+    QCOMPARE(Text(*w), QStringLiteral(u"café"));
     QCOMPARE(w->Doc().FileEncoding(), DocumentEncoding(TextEncoding::Windows1252));
   }
 
@@ -170,12 +170,12 @@ class CodePageTest : public QObject {
   void detectedEncodingsCanBeChosenToo() {
     TEditForm* w = OpenWithRules("hebrew-standard", "caf\xC3\xA9");
     Choose(w->Reopenwithencoding1, QStringLiteral("Windows-1252"));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"cafÃ©"));
-    QCOMPARE(w->Encoding(), TextEncoding::Windows1252);
+    QCOMPARE(Text(*w), QStringLiteral(u"cafÃ©"));
+    QCOMPARE(w->Doc().Encoding(), TextEncoding::Windows1252);
     w->Save1Click(nullptr);
     QCOMPARE(Raw(ReadBytes(f->Path("doc.txt"))), QByteArray("caf\xC3\xA9"));
     Choose(w->Reopenwithencoding1, QStringLiteral("UTF-8"));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"café"));
+    QCOMPARE(Text(*w), QStringLiteral(u"café"));
   }
 
   // ISO-8859-8 leaves 0xA1 undefined: it shows as a character of its own, is worth
@@ -184,15 +184,38 @@ class CodePageTest : public QObject {
     const std::string file = "\xA1\xE0\xFF";
     TEditForm* w = OpenWithRules("hebrew-standard", file);
     Choose(w->Reopenwithencoding1, QStringLiteral("ISO-8859-8 (Hebrew)"));
-    QCOMPARE(w->Editor->toPlainText(),
+    QCOMPARE(Text(*w),
              QString::fromUcs4(std::u32string(U"\U0010FFA1א\U0010FFFF").c_str()));
     QCOMPARE(SelectAllCaption(w), QStringLiteral("doc.txt [Selected text: 1]"));
-    w->Editor->moveCursor(QTextCursor::End);
+    MoveCaret(*w, QTextCursor::End);
     QGuiApplication::clipboard()->setText(QString::fromUcs4(std::u32string(U"\U0010FF41").c_str()));
-    w->Editor->paste();
+    w->Paste1Click(nullptr);
     QCOMPARE(Messages().size(), 1);
     w->Save1Click(nullptr);
     QCOMPARE(Raw(ReadBytes(f->Path("doc.txt"))), Raw(file));
+  }
+
+  // "rules.txt" is a name in the folder where the rules window opened; opening a file
+  // elsewhere moves the current folder, and reading again must not follow it.
+  void reopeningReadsTheWindowsOwnFile() {
+    WriteBytes(f->Path("rules.txt"), "a=1\n");
+    TEditForm* doc = f->Open(QStringLiteral("doc.txt"), "a");
+    doc->Rules1Click(nullptr);
+    TEditForm* rules = f->Newest();
+    QCOMPARE(rules->FileName(), QStringLiteral("rules.txt"));
+    QDir().mkpath(f->Path("elsewhere"));
+    WriteBytes(f->Path("elsewhere/rules.txt"), "b=2\n");
+    f->Open(QStringLiteral("elsewhere/other.txt"), "b");
+    QCOMPARE(QDir::currentPath(), QDir::cleanPath(f->Path("elsewhere")));
+
+    Choose(rules->Reopenwithencoding1, QStringLiteral("Windows-1252"));
+    QCOMPARE(f->Errors(), QStringList());
+    QCOMPARE(Text(*rules), QStringLiteral("a=1\n"));
+    QCOMPARE(rules->Doc().FileEncoding().Name(), std::string_view("Windows-1252"));
+    InsertText(*rules, QStringLiteral("c=3\n"));
+    rules->Save1Click(nullptr);
+    QCOMPARE(Raw(ReadBytes(f->Path("rules.txt"))), QByteArray("c=3\na=1\n"));
+    QCOMPARE(Raw(ReadBytes(f->Path("elsewhere/rules.txt"))), QByteArray("b=2\n"));
   }
 
   void onlyAFileCanBeReopened() {
@@ -216,10 +239,10 @@ class UnvaluedStatusTest : public QObject {
   }
   void Settle() { QCoreApplication::processEvents(); }
   void Select(TEditForm* w, int start, int end) {
-    QTextCursor c = w->Editor->textCursor();
+    QTextCursor c = Caret(*w);
     c.setPosition(start);
     c.setPosition(end, QTextCursor::KeepAnchor);
-    w->Editor->setTextCursor(c);
+    SetCaret(*w, c);
     Settle();
   }
 
@@ -257,7 +280,7 @@ class UnvaluedStatusTest : public QObject {
     QCOMPARE(Shown(), QStringLiteral("3 letters without value"));
     QCOMPARE(f->frame->UnvaluedField().ToolTip(), QStringLiteral("a: 2\nb: 1"));
     Select(w, 0, 0);
-    w->Editor->moveCursor(QTextCursor::End);
+    MoveCaret(*w, QTextCursor::End);
     Type(w->Editor, QStringLiteral(u"xש"));
     Settle();
     QCOMPARE(Shown(), QStringLiteral("6 letters without value"));
@@ -283,7 +306,7 @@ class UnvaluedStatusTest : public QObject {
     TEditForm* w = f->Open(QStringLiteral("doc.txt"), bytes);
     QVERIFY(3000 >= static_cast<int>(shell::DocumentValues::kManyLines));
     if (lastLine >= 0) {
-      const QTextDocument* text = w->Editor->document();
+      const QTextDocument* text = w->Doc().Text();
       Select(w, text->findBlockByNumber(firstLine).position(),
              text->findBlockByNumber(lastLine).position());
     }

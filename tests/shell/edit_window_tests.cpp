@@ -49,7 +49,7 @@ class EditWindowTest : public QObject {
     w->show();
     w->Editor->viewport()->repaint();
     const QList<bool> rightToLeft{true, false, true, false};
-    QTextBlock block = w->Editor->document()->begin();
+    QTextBlock block = w->Doc().Text()->begin();
     for (bool rtl : rightToLeft) {
       QVERIFY(block.isValid());
       const QTextLine line = block.layout()->lineAt(0);
@@ -65,7 +65,7 @@ class EditWindowTest : public QObject {
         QVERIFY2(drawn.left() < 10 && caretX < half, qPrintable(which));
       block = block.next();
     }
-    QCOMPARE(w->Editor->toPlainText(), text);
+    QCOMPARE(Text(*w), text);
   }
 
   void init() {
@@ -80,9 +80,9 @@ class EditWindowTest : public QObject {
     TEditForm* w = f->frame->DocumentWindows().value(0);
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled"));
-    QCOMPARE(w->FileName, QStringLiteral("Untitled"));
-    QVERIFY(w->Editor->RawText().isEmpty());
-    QVERIFY(!w->Editor->Modified());
+    QCOMPARE(w->FileName(), QStringLiteral("Untitled"));
+    QVERIFY(w->Doc().Text()->toRawText().isEmpty());
+    QVERIFY(!w->Doc().Modified());
     QCOMPARE(w->Editor->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(w->Editor->TextLimit(), 9000000);
     QCOMPARE(f->frame->ClientArea->activeSubWindow(), w);
@@ -97,23 +97,23 @@ class EditWindowTest : public QObject {
   void openFileSetsNameCaretAndChangedFlag() {
     WriteBytes(f->Path("letter.txt"), "one\ntwo\r\nthree");
     TEditForm* w = Open("letter.txt");
-    QCOMPARE(w->FileName, f->Path("letter.txt"));
+    QCOMPARE(w->FileName(), f->Path("letter.txt"));
     QCOMPARE(w->windowTitle(), QStringLiteral("letter.txt"));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("one\ntwo\nthree"));
-    QCOMPARE(w->Editor->textCursor().position(), 0);
-    QVERIFY(!w->Editor->textCursor().hasSelection());
-    QVERIFY(!w->Editor->Modified());
+    QCOMPARE(Text(*w), QStringLiteral("one\ntwo\nthree"));
+    QCOMPARE(Caret(*w).position(), 0);
+    QVERIFY(!Caret(*w).hasSelection());
+    QVERIFY(!w->Doc().Modified());
     QCOMPARE(Lines(*w), (std::vector<std::string>{"one", "two", "three"}));
-    QCOMPARE(Raw(w->DocumentBytes()), QByteArray("one\r\ntwo\r\nthree"));
+    QCOMPARE(Raw(w->Doc().Bytes()), QByteArray("one\r\ntwo\r\nthree"));
   }
 
   void selectedTextReachesTheEngineAsFileBytes() {
     WriteBytes(f->Path("sel.txt"), std::string("ab\xa0\0c\nd\xe9", 8));
     TEditForm* w = Open("sel.txt");
-    QTextCursor c = w->Editor->textCursor();
+    QTextCursor c = Caret(*w);
     c.setPosition(1);
     c.setPosition(7, QTextCursor::KeepAnchor);
-    w->Editor->setTextCursor(c);
+    SetCaret(*w, c);
     QCOMPARE(Raw(SelectedBytes(*w)), QByteArray("b\xa0\0c\r\nd", 7));
     QCOMPARE(Lines(*w), (std::vector<std::string>{std::string("ab\xa0\0c", 5), "d\xe9"}));
   }
@@ -154,8 +154,8 @@ class EditWindowTest : public QObject {
     WriteBytes(f->Path("mine.txt"), "mine\n");
     other->OpenFile(f->Path("mine.txt"));
     QVERIFY_THROWS_EXCEPTION(Error, other->OpenFile(path));
-    QCOMPARE(other->FileName, f->Path("mine.txt"));
-    QCOMPARE(other->Editor->toPlainText(), QStringLiteral("mine\n"));
+    QCOMPARE(other->FileName(), f->Path("mine.txt"));
+    QCOMPARE(Text(*other), QStringLiteral("mine\n"));
     other->Save1Click(nullptr);
     QCOMPARE(ReadBytes(f->Path("mine.txt")), std::string("mine\n"));
     QVERIFY(!QFileInfo::exists(f->Path("nothere.txt")));
@@ -185,10 +185,10 @@ class EditWindowTest : public QObject {
     QFETCH(bool, utf8);
     WriteBytes(f->Path("in.txt"), bytes.toStdString());
     TEditForm* w = Open("in.txt");
-    QCOMPARE(w->Encoding() == TextEncoding::Utf8, utf8);
+    QCOMPARE(w->Doc().Encoding() == TextEncoding::Utf8, utf8);
     // Editing elsewhere and switching word wrap must not disturb the rest.
     w->Wordwrap1Click(nullptr);
-    QTextCursor end = w->Editor->textCursor();
+    QTextCursor end = Caret(*w);
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral("!"));
     end.deletePreviousChar();
@@ -234,7 +234,7 @@ class EditWindowTest : public QObject {
       WriteBytes(f->Path("in.txt"), bytes.toStdString());
       w = Open("in.txt");
     }
-    w->Editor->moveCursor(QTextCursor::End);
+    MoveCaret(*w, QTextCursor::End);
     for (QChar c : typed) {
       if (c == QLatin1Char('\n'))
         QTest::keyClick(w->Editor, Qt::Key_Return);
@@ -247,14 +247,14 @@ class EditWindowTest : public QObject {
     // The engine reads the text with CR LF whatever the file holds.
     QByteArray crlf = saved;
     crlf.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
-    QCOMPARE(Raw(w->DocumentBytes()), crlf);
+    QCOMPARE(Raw(w->Doc().Bytes()), crlf);
     QVERIFY(f->Errors().isEmpty());
   }
 
   void saveUntitledAsksAndCancelChangesNothing() {
     f->frame->New1Click(nullptr);
     TEditForm* w = f->frame->DocumentWindows().value(0);
-    w->Editor->insertPlainText(QStringLiteral("text"));
+    InsertText(*w, QStringLiteral("text"));
     f->dialogs.AnswerFile(std::nullopt);
     w->Save1Click(nullptr);
     const auto asked = f->dialogs.AskedOf(ScriptedDialogs::Kind::File);
@@ -263,23 +263,23 @@ class EditWindowTest : public QObject {
     QCOMPARE(asked[0].request.defaultExt, QStringLiteral("txt"));
     QCOMPARE(asked[0].request.filter,
              QStringLiteral("Plain text files (*.txt)|*.txt|Internet documents|*.htm,*.html|All files|*.*"));
-    QCOMPARE(w->FileName, QStringLiteral("Untitled"));
+    QCOMPARE(w->FileName(), QStringLiteral("Untitled"));
     // As the typing left it.
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 0]"));
-    QVERIFY(w->Editor->Modified());
+    QVERIFY(w->Doc().Modified());
   }
 
   void saveAsWritesNamesAndMovesCurrentDirectory() {
     QDir(f->dir.path()).mkdir(QStringLiteral("sub"));
     f->frame->New1Click(nullptr);
     TEditForm* w = f->frame->DocumentWindows().value(0);
-    w->Editor->insertPlainText(QStringLiteral("a\nb"));
+    InsertText(*w, QStringLiteral("a\nb"));
     f->dialogs.AnswerFile(f->Path("sub/doc.txt"));
     w->Saveas1Click(nullptr);
     QCOMPARE(ReadBytes(f->Path("sub/doc.txt")), std::string("a\r\nb"));
-    QCOMPARE(w->FileName, f->Path("sub/doc.txt"));
+    QCOMPARE(w->FileName(), f->Path("sub/doc.txt"));
     QCOMPARE(w->windowTitle(), QStringLiteral("doc.txt"));
-    QVERIFY(!w->Editor->Modified());
+    QVERIFY(!w->Doc().Modified());
     QCOMPARE(QDir::currentPath(), f->Path("sub"));
     // Save as proposes the current name.
     f->dialogs.AnswerFile(std::nullopt);
@@ -316,10 +316,10 @@ class EditWindowTest : public QObject {
     f->frame->New1Click(nullptr);
     TEditForm* w = f->frame->DocumentWindows().value(0);
     const QString text = QString(QStringLiteral("new line\n")).repeated(500);
-    w->Editor->insertPlainText(text);
+    InsertText(*w, text);
     std::string newBytes;
     for (int i = 0; i < 500; ++i) newBytes += "new line\r\n";
-    w->FileName = saveAs;
+    w->Doc().Name(saveAs);
 
     if (setup == QLatin1String("readonly-file")) QFile::setPermissions(target, QFileDevice::ReadOwner);
     if (setup == QLatin1String("readonly-folder"))
@@ -343,12 +343,12 @@ class EditWindowTest : public QObject {
     if (succeeds) {
       QVERIFY(f->Errors().isEmpty());
       QCOMPARE(ReadBytes(target), newBytes);
-      QVERIFY(!w->Editor->Modified());
+      QVERIFY(!w->Doc().Modified());
       if (setup == QLatin1String("symlink")) QVERIFY(QFileInfo(saveAs).isSymLink());
     } else {
       QCOMPARE(f->Errors(), QStringList{"Cannot create file " + saveAs + "."});
       QCOMPARE(ReadBytes(target), oldBytes);
-      QVERIFY(w->Editor->Modified());
+      QVERIFY(w->Doc().Modified());
     }
     // No temporary file is left behind.
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.txt"});
@@ -385,7 +385,7 @@ class EditWindowTest : public QObject {
       f->frame->New1Click(nullptr);
       w = f->frame->DocumentWindows().value(0);
     }
-    QTextCursor c = w->Editor->textCursor();
+    QTextCursor c = Caret(*w);
     c.movePosition(QTextCursor::End);
     c.insertText(QStringLiteral("+"));
     f->dialogs.AnswerConfirm(static_cast<ConfirmAnswer>(answer));
@@ -395,7 +395,7 @@ class EditWindowTest : public QObject {
     QCOMPARE(w->close(), closes);
     ProcessDeletions();
     QCOMPARE(!alive, closes);
-    if (alive) QVERIFY(alive->Editor->Modified());
+    if (alive) QVERIFY(alive->Doc().Modified());
     const auto questions = f->dialogs.AskedOf(ScriptedDialogs::Kind::Confirm);
     QCOMPARE(static_cast<int>(questions.size()), 1);
     QCOMPARE(questions[0].text, "Save changes to " + (named ? path : QStringLiteral("Untitled")) + "?");
@@ -408,11 +408,11 @@ class EditWindowTest : public QObject {
     f->frame->New1Click(nullptr);
     TEditForm* owner = f->frame->DocumentWindows().value(0);
     auto* changed = new TEditForm(owner);
-    changed->FileName = QStringLiteral("rules.txt");
-    changed->Editor->insertPlainText(QStringLiteral("a=1"));
+    changed->Doc().Name(QStringLiteral("rules.txt"));
+    InsertText(*changed, QStringLiteral("a=1"));
     auto* unchanged = new TEditForm(owner);
     auto* grandchild = new TEditForm(unchanged);
-    grandchild->Editor->insertPlainText(QStringLiteral("deep"));
+    InsertText(*grandchild, QStringLiteral("deep"));
     QPointer<TEditForm> o(owner), c(changed), u(unchanged), g(grandchild);
 
     f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
@@ -452,8 +452,8 @@ class EditWindowTest : public QObject {
   void wordWrapThreeTimes() {
     f->frame->New1Click(nullptr);
     TEditForm* w = f->frame->DocumentWindows().value(0);
-    w->Editor->insertPlainText(QStringLiteral("some text"));
-    w->Editor->SetModified(false);
+    InsertText(*w, QStringLiteral("some text"));
+    w->Doc().SetModified(false);
     QVERIFY(!w->Editor->WordWrap());
     QCOMPARE(w->Editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     struct Step {
@@ -468,8 +468,8 @@ class EditWindowTest : public QObject {
       QCOMPARE(w->Wordwrap1->isChecked(), s.wrap);
       QCOMPARE(w->Editor->horizontalScrollBarPolicy(), s.horizontal);
       QCOMPARE(w->Editor->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-      QCOMPARE(w->Editor->toPlainText(), QStringLiteral("some text"));
-      QVERIFY(!w->Editor->Modified());
+      QCOMPARE(Text(*w), QStringLiteral("some text"));
+      QVERIFY(!w->Doc().Modified());
     }
   }
 
@@ -480,41 +480,41 @@ class EditWindowTest : public QObject {
     f->frame->activateWindow();
     w->Editor->setFocus();
     QTest::keyClicks(w->Editor, QStringLiteral("abcdefg"));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("abcde"));
+    QCOMPARE(Text(*w), QStringLiteral("abcde"));
     // A replacement of the same length fits.
-    w->Editor->selectAll();
+    w->Selectall1Click(nullptr);
     QTest::keyClicks(w->Editor, QStringLiteral("xy"));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy"));
+    QCOMPARE(Text(*w), QStringLiteral("xy"));
     QGuiApplication::clipboard()->setText(QStringLiteral("12\r\n3456"));
-    w->Editor->paste();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy12\n"));
-    w->Editor->paste();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy12\n"));
+    w->Paste1Click(nullptr);
+    QCOMPARE(Text(*w), QStringLiteral("xy12\n"));
+    w->Paste1Click(nullptr);
+    QCOMPARE(Text(*w), QStringLiteral("xy12\n"));
     QTest::keyClick(w->Editor, Qt::Key_Return);
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy12\n"));
+    QCOMPARE(Text(*w), QStringLiteral("xy12\n"));
     QTest::keyClick(w->Editor, Qt::Key_Backspace);
     QTest::keyClick(w->Editor, Qt::Key_Z);
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("xy12z"));
+    QCOMPARE(Text(*w), QStringLiteral("xy12z"));
   }
 
   // What the user sees in a Windows-1252 document is what its file gets.
   void windows1252DocumentTakesOnlyWhatItCanWrite() {
     WriteBytes(f->Path("old.txt"), "caf\xe9 ");
     TEditForm* w = Open("old.txt");
-    QCOMPARE(w->Encoding(), TextEncoding::Windows1252);
-    w->Editor->moveCursor(QTextCursor::End);
+    QCOMPARE(w->Doc().Encoding(), TextEncoding::Windows1252);
+    MoveCaret(*w, QTextCursor::End);
     Type(w->Editor, QStringLiteral(u"Ωé"));
     QGuiApplication::clipboard()->setText(QStringLiteral(u"xΩ😀y"));
-    w->Editor->paste();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral(u"café éx??y"));
+    w->Paste1Click(nullptr);
+    QCOMPARE(Text(*w), QStringLiteral(u"café éx??y"));
     w->Save1Click(nullptr);
     QCOMPARE(Raw(ReadBytes(f->Path("old.txt"))), QByteArray("caf\xe9 \xe9x??y"));
 
     f->frame->New1Click(nullptr);
     TEditForm* fresh = f->frame->DocumentWindows().value(0);
     Type(fresh->Editor, QStringLiteral(u"Ω"));
-    fresh->Editor->paste();
-    QCOMPARE(Raw(fresh->DocumentBytes()), QByteArray("\xce\xa9x\xce\xa9\xf0\x9f\x98\x80y"));
+    fresh->Paste1Click(nullptr);
+    QCOMPARE(Raw(fresh->Doc().Bytes()), QByteArray("\xce\xa9x\xce\xa9\xf0\x9f\x98\x80y"));
   }
 
   // Shift+Return would put U+2028 in the text, a line break on the screen that the file
@@ -528,13 +528,13 @@ class EditWindowTest : public QObject {
     QFETCH(QByteArray, file);
     WriteBytes(f->Path("doc.txt"), file.toStdString());
     TEditForm* w = Open("doc.txt");
-    QTextCursor c = w->Editor->textCursor();
+    QTextCursor c = Caret(*w);
     c.setPosition(1);
-    w->Editor->setTextCursor(c);
+    SetCaret(*w, c);
     QTest::keyClick(w->Editor, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClick(w->Editor, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
-    QCOMPARE(Raw(w->DocumentBytes()), QByteArray("a\r\n\r\n") + file.mid(1));
-    QCOMPARE(w->Editor->blockCount(), 3);
+    QCOMPARE(Raw(w->Doc().Bytes()), QByteArray("a\r\n\r\n") + file.mid(1));
+    QCOMPARE(w->Doc().Text()->blockCount(), 3);
   }
 
   void aFileBeyondTheLimitLoadsWhole() {
@@ -543,12 +543,12 @@ class EditWindowTest : public QObject {
     TEditForm* w = f->frame->DocumentWindows().value(0);
     w->Editor->SetTextLimit(10);
     w->OpenFile(f->Path("big.txt"));
-    QCOMPARE(w->Editor->TextLength(), 41);
+    QCOMPARE(TextLength(*w), 41);
     w->Editor->setFocus();
     QTest::keyClick(w->Editor, Qt::Key_X);
-    QCOMPARE(w->Editor->TextLength(), 41);
+    QCOMPARE(TextLength(*w), 41);
     QTest::keyClick(w->Editor, Qt::Key_Delete);
-    QCOMPARE(w->Editor->TextLength(), 40);
+    QCOMPARE(TextLength(*w), 40);
   }
 };
 

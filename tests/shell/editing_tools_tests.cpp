@@ -32,10 +32,10 @@ void ClipboardWithoutText() {
 }
 
 void Select(TEditForm* w, int from, int to) {
-  QTextCursor c = w->Editor->textCursor();
+  QTextCursor c = Caret(*w);
   c.setPosition(from);
   c.setPosition(to, QTextCursor::KeepAnchor);
-  w->Editor->setTextCursor(c);
+  SetCaret(*w, c);
 }
 
 // A key pressed on the keyboard: it goes to whatever has the focus.
@@ -85,8 +85,8 @@ class EditingToolsTest : public QObject {
   TEditForm* Window(const QString& text = {}) {
     f->frame->New1Click(nullptr);
     TEditForm* w = f->frame->DocumentWindows().value(0);
-    w->Editor->LoadText(text);
-    w->Editor->SetModified(false);
+    LoadText(*w, text);
+    w->Doc().SetModified(false);
     f->frame->activateWindow();
     if (!QTest::qWaitForWindowActive(f->frame)) qWarning("the frame window is not active");
     w->Editor->setFocus();
@@ -181,8 +181,8 @@ class EditingToolsTest : public QObject {
     QVERIFY(w->Sortselection1->isEnabled());
     w->Selectall1->trigger();
     w->Sortselection1->trigger();
-    QVERIFY(w->Editor->RawText().isEmpty());
-    QVERIFY(!w->Editor->Modified());
+    QVERIFY(w->Doc().Text()->toRawText().isEmpty());
+    QVERIFY(!w->Doc().Modified());
   }
 
   void ctrlCWithoutSelectionLeavesTheClipboard() {
@@ -202,14 +202,14 @@ class EditingToolsTest : public QObject {
     PressCtrl(Qt::Key_X);
     QVERIFY(w->Cut1->isEnabled());  // enabled by the enabling the key ran
     QCOMPARE(Clipboard()->text(), QStringLiteral("bc"));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("ad"));
-    QVERIFY(w->Editor->Modified());
+    QCOMPARE(Text(*w), QStringLiteral("ad"));
+    QVERIFY(w->Doc().Modified());
     // The editor's own keys still work: undo, and Del.
     PressCtrl(Qt::Key_Z);
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("abcd"));
+    QCOMPARE(Text(*w), QStringLiteral("abcd"));
     Select(w, 0, 0);
     QTest::keyClick(w->Editor, Qt::Key_Delete);
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("bcd"));
+    QCOMPARE(Text(*w), QStringLiteral("bcd"));
   }
 
   void pasteIsDisabledExactlyWhenTheClipboardHoldsNoText() {
@@ -218,27 +218,27 @@ class EditingToolsTest : public QObject {
     ClipboardWithoutText();
     PressCtrl(Qt::Key_V);
     QVERIFY(!w->Paste1->isEnabled());
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("ab"));
-    QVERIFY(!w->Editor->Modified());
+    QCOMPARE(Text(*w), QStringLiteral("ab"));
+    QVERIFY(!w->Doc().Modified());
     Clipboard()->setText(QStringLiteral("X"));
     PressCtrl(Qt::Key_V);
     QVERIFY(w->Paste1->isEnabled());
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("aXb"));
-    QVERIFY(w->Editor->Modified());
+    QCOMPARE(Text(*w), QStringLiteral("aXb"));
+    QVERIFY(w->Doc().Modified());
   }
 
   void ctrlDDeletesTheSelectionAndCtrlASelectsAll() {
     TEditForm* w = Window(QStringLiteral("one two"));
     Clipboard()->setText(QStringLiteral("kept"));
     PressCtrl(Qt::Key_D);  // nothing selected: nothing happens
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("one two"));
+    QCOMPARE(Text(*w), QStringLiteral("one two"));
     Select(w, 3, 7);
     PressCtrl(Qt::Key_D);
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("one"));
+    QCOMPARE(Text(*w), QStringLiteral("one"));
     QCOMPARE(Clipboard()->text(), QStringLiteral("kept"));
-    QVERIFY(w->Editor->Modified());
+    QVERIFY(w->Doc().Modified());
     PressCtrl(Qt::Key_A);
-    QCOMPARE(w->Editor->textCursor().selectedText(), QStringLiteral("one"));
+    QCOMPARE(Caret(*w).selectedText(), QStringLiteral("one"));
     PressCtrl(Qt::Key_C);
     QCOMPARE(Clipboard()->text(), QStringLiteral("one"));
   }
@@ -248,15 +248,15 @@ class EditingToolsTest : public QObject {
     Select(w, 0, 6);
     w->Copy1->trigger();
     QCOMPARE(Clipboard()->text(), QStringLiteral("alpha\n"));
-    QVERIFY(!w->Editor->Modified());
+    QVERIFY(!w->Doc().Modified());
     w->Delete1->trigger();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("beta"));
-    w->Editor->moveCursor(QTextCursor::End);
+    QCOMPARE(Text(*w), QStringLiteral("beta"));
+    MoveCaret(*w, QTextCursor::End);
     w->Paste2->trigger();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("betaalpha\n"));
+    QCOMPARE(Text(*w), QStringLiteral("betaalpha\n"));
     w->Selectall1->trigger();
     w->Cut2->trigger();
-    QVERIFY(w->Editor->RawText().isEmpty());
+    QVERIFY(w->Doc().Text()->toRawText().isEmpty());
     QCOMPARE(Clipboard()->text(), QStringLiteral("betaalpha\n"));
   }
 
@@ -268,15 +268,15 @@ class EditingToolsTest : public QObject {
     QCOMPARE(f->frame->ClientArea->activeSubWindow(), second);
     PressCtrl(Qt::Key_X);
     QCOMPARE(Clipboard()->text(), QStringLiteral("sec"));
-    QCOMPARE(second->Editor->toPlainText(), QStringLiteral("ond"));
-    QCOMPARE(first->Editor->toPlainText(), QStringLiteral("first"));
-    QVERIFY(!first->Editor->Modified());
+    QCOMPARE(Text(*second), QStringLiteral("ond"));
+    QCOMPARE(Text(*first), QStringLiteral("first"));
+    QVERIFY(!first->Doc().Modified());
 
     f->frame->ClientArea->setActiveSubWindow(first);
     first->Editor->setFocus();
     PressCtrl(Qt::Key_C);
     QCOMPARE(Clipboard()->text(), QStringLiteral("first"));
-    QCOMPARE(second->Editor->toPlainText(), QStringLiteral("ond"));
+    QCOMPARE(Text(*second), QStringLiteral("ond"));
   }
 
   void sortOrdersEveryLine_data() {
@@ -301,12 +301,12 @@ class EditingToolsTest : public QObject {
     TEditForm* w = Window(text);
     Select(w, 0, 1);  // the selection plays no part
     w->Sortselection1->trigger();
-    QCOMPARE(w->Editor->toPlainText(), sorted);
-    QVERIFY(w->Editor->Modified());
+    QCOMPARE(Text(*w), sorted);
+    QVERIFY(w->Doc().Modified());
     QVERIFY(f->Errors().isEmpty());
     // One undo brings the text back.
-    w->Editor->undo();
-    QCOMPARE(w->Editor->toPlainText(), text);
+    w->Undo1Click(nullptr);
+    QCOMPARE(Text(*w), text);
   }
 
   void sortWithWordWrapSortsTheDisplayedRows() {
@@ -321,10 +321,10 @@ class EditingToolsTest : public QObject {
       return QString(static_cast<qsizetype>(room / metrics.horizontalAdvance(c)), c);
     };
     const QString a = word('a'), b = word('b'), c = word('c');
-    w->Editor->LoadText(QStringLiteral("m\n") + c + QLatin1Char(' ') + a + QLatin1Char(' ') + b);
-    QCOMPARE(w->Editor->document()->blockCount(), 2);
+    LoadText(*w, QStringLiteral("m\n") + c + QLatin1Char(' ') + a + QLatin1Char(' ') + b);
+    QCOMPARE(w->Doc().Text()->blockCount(), 2);
     w->Sortselection1->trigger();
-    QCOMPARE(w->Editor->toPlainText(),
+    QCOMPARE(Text(*w),
              a + QStringLiteral(" \n") + b + QStringLiteral("\n") + c + QStringLiteral(" \nm\n"));
   }
 
@@ -406,8 +406,8 @@ class EditingToolsTest : public QObject {
     TEditForm* w = Window();
     QStringList lines;
     for (int i = 0; i < 150; ++i) lines << QStringLiteral("line %1 \u05e9\u05dc\u05d5\u05dd").arg(i);
-    w->Editor->LoadText(lines.join(QLatin1Char('\n')));
-    w->FileName = f->Path("letters.txt");
+    LoadText(*w, lines.join(QLatin1Char('\n')));
+    w->Doc().Name(f->Path("letters.txt"));
     emit w->File1->aboutToShow();
     QVERIFY(w->ExportPDF1->isVisible());
     const QString exported = f->Path("exported.pdf");
@@ -419,7 +419,7 @@ class EditingToolsTest : public QObject {
     QCOMPARE(asked.back().request.fileName, QStringLiteral("letters.pdf"));
     const QStringList pages = PdfPages(exported);
     QVERIFY(pages.size() > 1);
-    QCOMPARE(PdfInfo(exported, QStringLiteral("Title")), w->FileName.left(31));
+    QCOMPARE(PdfInfo(exported, QStringLiteral("Title")), w->FileName().left(31));
 
     // The same pages as a printer gives; with one, the item is gone.
     const QString printed = f->Path("printed.pdf");
@@ -458,7 +458,7 @@ class EditingToolsTest : public QObject {
     const int count = 2 * perPage + 3;  // two full pages and three lines
     QStringList lines;
     for (int i = 1; i <= count; ++i) lines << QStringLiteral("line %1").arg(i, 4, 10, QLatin1Char('0'));
-    w->Editor->LoadText(lines.join(QLatin1Char('\n')));
+    LoadText(*w, lines.join(QLatin1Char('\n')));
 
     f->dialogs.AnswerPrint(ScriptedDialogs::PrinterChoice{});
     w->Print1->trigger();
@@ -481,7 +481,7 @@ class EditingToolsTest : public QObject {
     TEditForm* w = Window();
     QStringList words;
     for (int i = 0; i < 200; ++i) words << QStringLiteral("w%1").arg(i);
-    w->Editor->LoadText(words.join(QLatin1Char(' ')));
+    LoadText(*w, words.join(QLatin1Char(' ')));
     QVERIFY(!w->Editor->WordWrap());
     f->dialogs.AnswerPrint(ScriptedDialogs::PrinterChoice{});
     w->Print1->trigger();
@@ -506,7 +506,7 @@ class EditingToolsTest : public QObject {
     const QString pdf = f->Path("named.pdf");
     PrinterWritesTo(pdf);
     TEditForm* w = Window(QStringLiteral("text"));
-    w->FileName = fileName;
+    w->Doc().Name(fileName);
     f->dialogs.AnswerPrint(ScriptedDialogs::PrinterChoice{});
     w->Print1->trigger();
     QCOMPARE(f->application->printer().Printer().docName(), jobName);
@@ -547,7 +547,7 @@ class EditingToolsTest : public QObject {
 
   void browserViewWritesTheDocumentAndOpensIt() {
     TEditForm* first = Window();
-    first->Editor->LoadText(QStringLiteral("<p>first</p>"));
+    LoadText(*first, QStringLiteral("<p>first</p>"));
     TEditForm* second = Window();
     WriteBytes(f->Path("old.html"), "<p>caf\xe9</p>\r\n<p>two");
     second->OpenFile(f->Path("old.html"));

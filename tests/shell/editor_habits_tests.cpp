@@ -186,10 +186,10 @@ class OpenFilesTest : public QObject {
     QCOMPARE(Titles(InCreationOrder(f->frame)), titles);
     QCOMPARE(f->frame->DocumentWindows().value(0)->windowTitle(), titles.last());
     QCOMPARE(f->frame->ClientArea->activeSubWindow(), f->frame->DocumentWindows().value(0));
-    QCOMPARE(InCreationOrder(f->frame).value(0)->Editor->toPlainText(), QStringLiteral("first"));
+    QCOMPARE(Text(*InCreationOrder(f->frame).value(0)), QStringLiteral("first"));
     QCOMPARE(QDir::currentPath(), QDir::cleanPath(f->Path(folder)));
     QVERIFY(f->Errors().isEmpty());
-    for (TEditForm* w : InCreationOrder(f->frame)) QVERIFY(!w->Editor->Modified());
+    for (TEditForm* w : InCreationOrder(f->frame)) QVERIFY(!w->Doc().Modified());
   }
 
   // Each file that cannot be opened says so once and leaves no window; the rest open.
@@ -225,7 +225,7 @@ class OpenFilesTest : public QObject {
                                    : QStringList{"doc.txt" + argument});
     TEditForm* w = f->frame->DocumentWindows().value(0);
     QVERIFY(w);
-    const QTextCursor caret = w->Editor->textCursor();
+    const QTextCursor caret = Caret(*w);
     QCOMPARE(caret.blockNumber(), line);
     QCOMPARE(caret.positionInBlock(), 0);
     QVERIFY(!caret.hasSelection());
@@ -262,7 +262,7 @@ class AlreadyOpenTest : public QObject {
     QVERIFY(::link(QFile::encodeName(f->Path("a.txt")).constData(),
                    QFile::encodeName(f->Path("hard.txt")).constData()) == 0);
     TEditForm* a = frame->OpenDocument(f->Path("a.txt"));
-    a->Editor->insertPlainText(QStringLiteral("edited "));
+    InsertText(*a, QStringLiteral("edited "));
     TEditForm* other = frame->OpenDocument(f->Path("other.txt"));
     QCOMPARE(frame->ClientArea->activeSubWindow(), other);
     const QString path = f->Path(spelling);
@@ -272,8 +272,8 @@ class AlreadyOpenTest : public QObject {
     ProcessDeletions();
     QCOMPARE(frame->DocumentWindows().size(), 2);
     QCOMPARE(frame->ClientArea->activeSubWindow(), a);
-    QCOMPARE(a->Editor->toPlainText(), QStringLiteral("edited saved"));
-    QVERIFY(a->Editor->Modified());
+    QCOMPARE(Text(*a), QStringLiteral("edited saved"));
+    QVERIFY(a->Doc().Modified());
     QVERIFY(f->Errors().isEmpty());
   }
 
@@ -294,7 +294,7 @@ class AlreadyOpenTest : public QObject {
     QDir::setCurrent(f->dir.path());
     frame->OpenFiles({{f->Path("Untitled"), 0}});
     QCOMPARE(frame->DocumentWindows().size(), 2);
-    QCOMPARE(frame->DocumentWindows().value(0)->Editor->toPlainText(), QStringLiteral("file"));
+    QCOMPARE(Text(*frame->DocumentWindows().value(0)), QStringLiteral("file"));
   }
 };
 
@@ -426,7 +426,7 @@ class FileDropTest : public QObject {
     if (onEditor) QVERIFY(titles.takeFirst().startsWith(QStringLiteral("Untitled")));
     QCOMPARE(titles, (QStringList{"one.txt", "two.txt"}));
     QCOMPARE(f->Errors(), QStringList{"Cannot open file " + f->Path("missing.txt") + "."});
-    if (first) QCOMPARE(first->Editor->toPlainText(), QStringLiteral("mine"));
+    if (first) QCOMPARE(Text(*first), QStringLiteral("mine"));
   }
 
   void droppedTextStaysTheEditors() {
@@ -435,7 +435,7 @@ class FileDropTest : public QObject {
     QMimeData data;
     data.setText(QStringLiteral("dropped"));
     QVERIFY(Drop(w->Editor->viewport(), &data));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("dropped"));
+    QCOMPARE(Text(*w), QStringLiteral("dropped"));
     QCOMPARE(frame->ClientArea->subWindowList().size(), 1);
     QVERIFY(f->Errors().isEmpty());
   }
@@ -462,8 +462,8 @@ class UndoRedoTest : public QObject {
     TEditForm* w = Window();
     auto states = [&] {
       // The states left behind are the wrong ones, so only the enabling can set them.
-      const bool undo = w->Editor->document()->isUndoAvailable();
-      const bool redo = w->Editor->document()->isRedoAvailable();
+      const bool undo = w->Doc().Text()->isUndoAvailable();
+      const bool redo = w->Doc().Text()->isRedoAvailable();
       w->Undo1->setEnabled(!undo);
       w->Redo1->setEnabled(!redo);
       emit w->Edit1->aboutToShow();
@@ -473,10 +473,10 @@ class UndoRedoTest : public QObject {
     QTest::keyClicks(w->Editor, QStringLiteral("ab"));
     QCOMPARE(states(), (QList<bool>{true, false}));
     w->Undo1->trigger();
-    QCOMPARE(w->Editor->toPlainText(), QString());
+    QCOMPARE(Text(*w), QString());
     QCOMPARE(states(), (QList<bool>{false, true}));
     w->Redo1->trigger();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(Text(*w), QStringLiteral("ab"));
     QCOMPARE(states(), (QList<bool>{true, false}));
   }
 
@@ -495,20 +495,20 @@ class UndoRedoTest : public QObject {
     QTest::keyClicks(w->Editor, QStringLiteral("one"));
     QTest::keyClick(w->Editor, Qt::Key_Return);
     QTest::keyClicks(w->Editor, QStringLiteral("two"));
-    const QString typed = w->Editor->toPlainText();
+    const QString typed = Text(*w);
     int undoRuns = 0;
     connect(w->Undo1, &QAction::triggered, [&] { ++undoRuns; });
     emit w->Edit1->aboutToShow();
     QVERIFY(!w->Redo1->isEnabled());
     PressKey(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(undoRuns, 1);
-    const QString once = w->Editor->toPlainText();
+    const QString once = Text(*w);
     QVERIFY(once != typed);
     PressKey(Qt::Key(redoKey), Qt::KeyboardModifiers(redoModifiers));
-    QCOMPARE(w->Editor->toPlainText(), typed);
+    QCOMPARE(Text(*w), typed);
     // Nothing left to redo: the key does nothing.
     PressKey(Qt::Key(redoKey), Qt::KeyboardModifiers(redoModifiers));
-    QCOMPARE(w->Editor->toPlainText(), typed);
+    QCOMPARE(Text(*w), typed);
     QVERIFY(!w->Redo1->isEnabled());
   }
 
@@ -520,39 +520,39 @@ class UndoRedoTest : public QObject {
     const std::string original(kFile, sizeof kFile - 1);
     WriteBytes(f->Path("fruit.txt"), original);
     w->OpenFile(f->Path("fruit.txt"));
-    const std::string loaded = w->DocumentBytes();
-    QTextCursor end = w->Editor->textCursor();
+    const std::string loaded = w->Doc().Bytes();
+    QTextCursor end = Caret(*w);
     end.movePosition(QTextCursor::End);
-    w->Editor->setTextCursor(end);
+    SetCaret(*w, end);
     QTest::keyClicks(w->Editor, QStringLiteral("X"));
-    const std::string typed = w->DocumentBytes();
+    const std::string typed = w->Doc().Bytes();
     w->Sortselection1->trigger();
-    QVERIFY(w->Editor->Modified());
-    const std::string sorted = w->DocumentBytes();
+    QVERIFY(w->Doc().Modified());
+    const std::string sorted = w->Doc().Bytes();
     QVERIFY(sorted != typed);
     QTest::keyClicks(w->Editor, QStringLiteral("Y"));
-    const std::string after = w->DocumentBytes();
+    const std::string after = w->Doc().Bytes();
 
     const std::vector<std::string> states{loaded, typed, sorted, after};
     for (int i = 3; i > 0; --i) {
       w->Undo1->trigger();
-      QCOMPARE(w->DocumentBytes(), states[i - 1]);
+      QCOMPARE(w->Doc().Bytes(), states[i - 1]);
     }
-    QVERIFY(!w->Editor->Modified());
+    QVERIFY(!w->Doc().Modified());
     for (int i = 1; i < 4; ++i) {
       w->Redo1->trigger();
-      QCOMPARE(w->DocumentBytes(), states[i]);
+      QCOMPARE(w->Doc().Bytes(), states[i]);
     }
-    QVERIFY(w->Editor->Modified());
+    QVERIFY(w->Doc().Modified());
     // Undone again and typed over: the sort's redo is gone, the text before it stays.
     w->Undo1->trigger();
     w->Undo1->trigger();
     QTest::keyClicks(w->Editor, QStringLiteral("Z"));
-    QVERIFY(!w->Editor->document()->isRedoAvailable());
+    QVERIFY(!w->Doc().Text()->isRedoAvailable());
     w->Undo1->trigger();
-    QCOMPARE(w->DocumentBytes(), typed);
+    QCOMPARE(w->Doc().Bytes(), typed);
     w->Undo1->trigger();
-    QCOMPARE(w->DocumentBytes(), loaded);
+    QCOMPARE(w->Doc().Bytes(), loaded);
     QVERIFY(f->Errors().isEmpty());
   }
 };
@@ -589,7 +589,7 @@ class WindowCyclingTest : public QObject {
       PressKey(step.key, step.modifiers);
       QCOMPARE(active(), step.active);
     }
-    for (TEditForm* w : windows) QCOMPARE(w->Editor->toPlainText(), QString());
+    for (TEditForm* w : windows) QCOMPARE(Text(*w), QString());
     QVERIFY(f->Errors().isEmpty());
   }
 };

@@ -42,15 +42,15 @@ std::string CrLf(std::initializer_list<std::string> lines) {
 }
 
 void Select(TEditForm* w, int anchor, int position) {
-  QTextCursor c(w->Editor->document());
+  QTextCursor c(w->Doc().Text());
   c.setPosition(anchor);
   c.setPosition(position, QTextCursor::KeepAnchor);
-  w->Editor->setTextCursor(c);
+  SetCaret(*w, c);
 }
 
 // The first occurrence of text in the window's document.
 void SelectText(TEditForm* w, const QString& text) {
-  const int at = static_cast<int>(w->Editor->toPlainText().indexOf(text));
+  const int at = static_cast<int>(Text(*w).indexOf(text));
   QVERIFY2(at >= 0, qPrintable(text));
   Select(w, at, at + static_cast<int>(text.size()));
 }
@@ -103,7 +103,7 @@ class SelectionValueTest : public QObject {
     SelectText(w, selected);
     QCOMPARE(w->windowTitle(), QStringLiteral("cat.txt [Selected text: %1]").arg(value));
     // Backwards gives the same.
-    const QTextCursor c = w->Editor->textCursor();
+    const QTextCursor c = Caret(*w);
     Select(w, c.selectionEnd(), c.selectionStart());
     QCOMPARE(w->windowTitle(), QStringLiteral("cat.txt [Selected text: %1]").arg(value));
   }
@@ -130,7 +130,7 @@ class SelectionValueTest : public QObject {
   void manyStaleLinesValuedAsTheirBytes() {
     QFETCH(std::string, bytes);
     TEditForm* w = f->Open("long.txt", bytes);
-    const int length = w->Editor->document()->characterCount() - 1;
+    const int length = w->Doc().Text()->characterCount() - 1;
     const std::string rules = ReadBytes(f->Path("rules.txt"));
     const RuleTable table = BuildRuleTable(rules);
     // The last selection comes after other rules bytes (the same values) made every line
@@ -142,7 +142,7 @@ class SelectionValueTest : public QObject {
       const std::string selected = SelectedBytes(*w);
       QCOMPARE(w->windowTitle(),
                QStringLiteral("long.txt [Selected text: %1]").arg(TextValue(selected, table)));
-      const QTextCursor c = w->Editor->textCursor();
+      const QTextCursor c = Caret(*w);
       QCOMPARE(w->Doc().Values().RangeWords(c.selectionStart(), c.selectionEnd()),
                shell::CountWords(c.selectedText()));
     }
@@ -212,7 +212,7 @@ class SelectionValueTest : public QObject {
     SelectText(w, QStringLiteral("cat"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 24]"));
     WriteBytes(f->Path("rules.txt"), "c=100\r\n");
-    w->Editor->selectAll();
+    w->Selectall1Click(nullptr);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 200]"));
     // A file of the same length: the cached line values must not outlive the old rules.
     WriteBytes(f->Path("rules.txt"), "c=200\r\n");
@@ -224,7 +224,7 @@ class SelectionValueTest : public QObject {
   // before the rule came too.
   void aWordRuleShapesEveryWordOfTheSelection() {
     TEditForm* w = f->NewWith(QStringLiteral("the cat\nsat"));
-    w->Editor->selectAll();
+    w->Selectall1Click(nullptr);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 97]"));
     WriteBytes(f->Path("rules.txt"), std::string(DefaultRulesText()) + "#!word-rule kolel\r\n");
     Select(w, 11, 0);
@@ -243,7 +243,7 @@ class SelectionValueTest : public QObject {
     QCOMPARE(second->windowTitle(), caption);
     QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
     TEditForm* rules = f->Newest();
-    QCOMPARE(rules->FileName, QStringLiteral("rules.txt"));
+    QCOMPARE(rules->FileName(), QStringLiteral("rules.txt"));
     QVERIFY(second->Owned().Windows().contains(rules));
     QVERIFY(first->Owned().Windows().isEmpty());
     // The next change finds the file.
@@ -346,7 +346,7 @@ class SelectionValueTest : public QObject {
     Select(w, 0, 7);
     QCOMPARE(Messages(*f).last(), kMissing);
     QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
-    QCOMPARE(f->Newest()->FileName, QStringLiteral("rules.txt"));
+    QCOMPARE(f->Newest()->FileName(), QStringLiteral("rules.txt"));
     Select(w, 4, 7);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 24]"));
   }
@@ -383,9 +383,9 @@ class RulesCommandTest : public QObject {
     w->Rules1->trigger();
     TEditForm* rules = f->Newest();
     QVERIFY(rules != w);
-    QCOMPARE(rules->FileName, QStringLiteral("rules.txt"));
+    QCOMPARE(rules->FileName(), QStringLiteral("rules.txt"));
     QVERIFY(rules->windowTitle().startsWith(QStringLiteral("rules.txt")));
-    QCOMPARE(rules->Editor->toPlainText(), QStringLiteral("th=100\n"));
+    QCOMPARE(Text(*rules), QStringLiteral("th=100\n"));
     QVERIFY(w->Owned().Windows().contains(rules));
     w->Rules1->trigger();
     QCOMPARE(w->Owned().Windows().size(), 2);
@@ -400,8 +400,8 @@ class RulesCommandTest : public QObject {
     QCOMPARE(f->dialogs.Asked()[0].caption, QStringLiteral("Tallymaker 1.0"));
     QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
     QCOMPARE(w->Owned().Windows().size(), 1);
-    QCOMPARE(f->Newest()->FileName, QStringLiteral("rules.txt"));
-    QCOMPARE(f->Newest()->Editor->document()->blockCount(), 27);
+    QCOMPARE(f->Newest()->FileName(), QStringLiteral("rules.txt"));
+    QCOMPARE(f->Newest()->Doc().Text()->blockCount(), 27);
     QVERIFY(f->Errors().isEmpty());
   }
 
@@ -447,7 +447,7 @@ class RulesCommandTest : public QObject {
     QCOMPARE(Messages(*f), QStringList{kMissing});
     QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
     QCOMPARE(w->Owned().Windows().size(), 1);
-    QCOMPARE(f->Newest()->FileName, QStringLiteral("rules.txt"));
+    QCOMPARE(f->Newest()->FileName(), QStringLiteral("rules.txt"));
     // The feature ended: no report, no caption, word wrap untouched.
     QVERIFY(!QFile::exists(f->Path("results.txt")));
     QCOMPARE(w->windowTitle(), caption);
@@ -463,11 +463,11 @@ class RulesCommandTest : public QObject {
 
   void closingTheOwnerTakesTheRulesWindowAfterAskingAboutEdits() {
     TEditForm* w = f->NewWith(QString());
-    w->Editor->document()->setModified(false);
+    w->Doc().Text()->setModified(false);
     w->Rules1->trigger();
     QPointer<TEditForm> rules = f->Newest();
-    rules->Editor->insertPlainText(QStringLiteral("x=1\n"));
-    QVERIFY(rules->Editor->Modified());
+    InsertText(*rules, QStringLiteral("x=1\n"));
+    QVERIFY(rules->Doc().Modified());
     // The desktop program asks about the edited rules before they would be lost.
     f->dialogs.AnswerConfirm(ConfirmAnswer::No);
     QVERIFY(w->close());
@@ -488,13 +488,13 @@ class RulesCommandTest : public QObject {
     WriteBytes(other + "/rules.txt", "b=2\r\n");
     f->Open("other/doc.txt", "b");
     QCOMPARE(QFileInfo(QStringLiteral("rules.txt")).absoluteFilePath(), other + "/rules.txt");
-    rules->Editor->moveCursor(QTextCursor::End);
-    rules->Editor->insertPlainText(QStringLiteral("c=3\n"));
+    MoveCaret(*rules, QTextCursor::End);
+    InsertText(*rules, QStringLiteral("c=3\n"));
     rules->Save1->trigger();
     QCOMPARE(f->Errors(), QStringList());
     QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string("a=1\r\nc=3\r\n"));
     QCOMPARE(ReadBytes(other + "/rules.txt"), std::string("b=2\r\n"));
-    QCOMPARE(rules->FileName, QStringLiteral("rules.txt"));
+    QCOMPARE(rules->FileName(), QStringLiteral("rules.txt"));
     QCOMPARE(f->frame->RecentFileList().Paths().value(0), f->Path("rules.txt"));
   }
 
@@ -511,7 +511,7 @@ class RulesCommandTest : public QObject {
     TEditForm* w = f->NewWith(QStringLiteral("a"));
     w->Rules1->trigger();
     TEditForm* rules = f->Newest();
-    QCOMPARE(rules->FileName, QStringLiteral("rules.txt"));
+    QCOMPARE(rules->FileName(), QStringLiteral("rules.txt"));
 
     QTemporaryDir victim;
     const QString precious = victim.filePath(QStringLiteral("precious.txt"));
@@ -521,15 +521,15 @@ class RulesCommandTest : public QObject {
     QVERIFY(other.Give(swap.toStdString()));
     QCOMPARE(::rename(swap.toLocal8Bit().constData(), path.c_str()), 0);
 
-    rules->Editor->moveCursor(QTextCursor::End);
-    rules->Editor->insertPlainText(QStringLiteral("x=1\n"));
+    MoveCaret(*rules, QTextCursor::End);
+    InsertText(*rules, QStringLiteral("x=1\n"));
     rules->Save1->trigger();
     // The typing's value could not be had through the link, and the save refused.
     QCOMPARE(f->Errors(), (QStringList{QStringLiteral("Cannot open file rules.txt."),
                                        QStringLiteral("Cannot create file rules.txt.")}));
     QCOMPARE(ReadBytes(precious), std::string("precious\n"));
     QVERIFY(QFileInfo(rulesPath).isSymLink());
-    QVERIFY(rules->Editor->Modified());
+    QVERIFY(rules->Doc().Modified());
 
     QVERIFY(QFile::remove(rulesPath));
     WriteBytes(rulesPath, "a=1\r\n");
@@ -553,14 +553,14 @@ class RulesCommandTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(f->frame));
     w->Editor->setFocus();
     QTest::keyClick(w->Editor, Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(f->Newest()->FileName, QStringLiteral("rules.txt"));
+    QCOMPARE(f->Newest()->FileName(), QStringLiteral("rules.txt"));
     f->frame->ClientArea->setActiveSubWindow(w);
     w->Editor->setFocus();
     QTest::keyClick(w->Editor, Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(w->Owned().Windows().size(), 2);
     QCOMPARE(f->Results(), CrLf({"the[33] cat[24] [57]", "sat[40] on[29] a[1] mat[34] [104]",
                                  "Document Total: 161"}));
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("the cat\nsat on a mat"));
+    QCOMPARE(Text(*w), QStringLiteral("the cat\nsat on a mat"));
   }
 };
 
@@ -573,10 +573,10 @@ class ReportCommandTest : public QObject {
   void CheckResultWindow(TEditForm* source, TEditForm* result) {
     QVERIFY(result != source);
     QVERIFY(source->Owned().Windows().contains(result));
-    QCOMPARE(result->FileName, QStringLiteral("Untitled"));
+    QCOMPARE(result->FileName(), QStringLiteral("Untitled"));
     QVERIFY(result->windowTitle().startsWith(QStringLiteral("Untitled")));
-    QCOMPARE(Raw(result->DocumentBytes()), Raw(f->Results()));
-    QVERIFY(!result->Editor->Modified());
+    QCOMPARE(Raw(result->Doc().Bytes()), Raw(f->Results()));
+    QVERIFY(!result->Doc().Modified());
     QVERIFY(!result->HTMLoutput1->isChecked());
     QVERIFY(!result->Wordwrap1->isChecked());
     QVERIFY(!QApplication::overrideCursor());
@@ -821,10 +821,10 @@ class ReportCommandTest : public QObject {
     QVERIFY(!QApplication::overrideCursor());
     // The source as the command found it, but for the word wrap that reports switch off.
     QVERIFY(!w->Wordwrap1->isChecked());
-    QCOMPARE(Raw(w->DocumentBytes()), Raw(LongDocument()));
-    QVERIFY(!w->Editor->Modified());
-    QCOMPARE(w->Editor->textCursor().anchor(), 30);
-    QCOMPARE(w->Editor->textCursor().position(), 50);
+    QCOMPARE(Raw(w->Doc().Bytes()), Raw(LongDocument()));
+    QVERIFY(!w->Doc().Modified());
+    QCOMPARE(Caret(*w).anchor(), 30);
+    QCOMPARE(Caret(*w).position(), 50);
     QCOMPARE(w->windowTitle(), caption);
   }
 
@@ -839,7 +839,7 @@ class ReportCommandTest : public QObject {
       QCOMPARE(f->dialogs.OpenProgressDialogs(), 0);
       TEditForm* result = f->Newest();
       QVERIFY(w->Owned().Windows().contains(result));
-      QCOMPARE(Raw(result->DocumentBytes()), Raw(f->Results()));
+      QCOMPARE(Raw(result->Doc().Bytes()), Raw(f->Results()));
       QVERIFY(f->Results().starts_with(command == QStringLiteral("Search")
                                            ? "cat sat  = 64\r\non a mat  = 64\r\n"
                                            : "the[33] cat[24] sat[40] on[29] a[1] mat[34] 0 [161]"));
@@ -856,7 +856,7 @@ class ReportCommandTest : public QObject {
     TEditForm* searched = f->Newest();
     QCOMPARE(f->Results(), CrLf({"cat sat  = 64", "on a mat  = 64"}));
     QCOMPARE(w->Owned().Windows(), (QList<QWidget*>{calculated, searched}));
-    QCOMPARE(calculated->Editor->toPlainText(),
+    QCOMPARE(Text(*calculated),
              QStringLiteral("the[33] cat[24] [57]\nsat[40] on[29] a[1] mat[34] [104]\n"
                             "Document Total: 161\n"));
 
@@ -871,8 +871,8 @@ class ReportCommandTest : public QObject {
 
     // Closing the source takes the whole chain; only the edited window is asked about.
     QPointer<TEditForm> c(calculated), s(searched), r(second);
-    searched->Editor->moveCursor(QTextCursor::End);
-    searched->Editor->insertPlainText(QStringLiteral("edited"));
+    MoveCaret(*searched, QTextCursor::End);
+    InsertText(*searched, QStringLiteral("edited"));
     f->dialogs.AnswerConfirm(ConfirmAnswer::No);
     QVERIFY(w->close());
     ProcessDeletions();
@@ -928,7 +928,7 @@ class FixedNamesTest : public QObject {
     const std::string victimBytes = "c=100\r\n";
     WriteBytes(target, victimBytes);
     TEditForm* w = f->NewWith(QStringLiteral("the cat"));
-    w->Editor->document()->setModified(false);
+    w->Doc().Text()->setModified(false);
     const int windows = f->WindowCount();
     f->dialogs.Reset();
 
@@ -999,7 +999,7 @@ class FixedNamesTest : public QObject {
     QVERIFY(QFileInfo(f->Path(name)).isSymLink());
     if (name == QLatin1String("results.txt")) {
       QCOMPARE(ReadBytes(target), CrLf({"the[33] cat[24] [57]", "Document Total: 57"}));
-      QCOMPARE(Raw(f->Newest()->DocumentBytes()), Raw(ReadBytes(target)));
+      QCOMPARE(Raw(f->Newest()->Doc().Bytes()), Raw(ReadBytes(target)));
     } else if (name == QLatin1String("$_temp.html")) {
       QCOMPARE(ReadBytes(target), std::string("the cat"));
       QCOMPARE(f->launcher.Opened, QStringList{QStringLiteral("$_temp.html")});
@@ -1091,7 +1091,7 @@ class RandomSession {
   void RandomEdit(TEditForm* w) {
     QPlainTextEdit* editor = w->Editor;
     const int length = editor->document()->characterCount() - 1;
-    const bool windows1252 = w->Encoding() == TextEncoding::Windows1252;
+    const bool windows1252 = w->Doc().Encoding() == TextEncoding::Windows1252;
     QTextCursor c = editor->textCursor();
     c.setPosition(static_cast<int>(Pick(static_cast<std::size_t>(length) + 1)));
     switch (Pick(9)) {
@@ -1147,7 +1147,7 @@ class RandomSession {
       bytes = RandomText(400, false).toStdString();
     }
     if (Chance(40)) bytes += "\xe9";
-    w->LoadDocumentBytes(bytes);
+    w->Doc().Load(bytes);
   }
 
  private:
@@ -1194,7 +1194,7 @@ void SelectionValueDifferentialTest::agreesWithDirectValuation() {
     }
     if (session.Chance(5)) others[session.Pick(others.size())].table = BuildRuleTable(session.RandomRules());
     session.RandomEdit(w);
-    const int length = w->Editor->document()->characterCount() - 1;
+    const int length = w->Doc().Text()->characterCount() - 1;
     for (int s = 0; s < 3; ++s) {
       int anchor = static_cast<int>(session.Pick(static_cast<std::size_t>(length) + 1));
       int position = session.Chance(10)
@@ -1204,19 +1204,19 @@ void SelectionValueDifferentialTest::agreesWithDirectValuation() {
         anchor = 0;
         position = length;
       }
-      QTextCursor c(w->Editor->document());
+      QTextCursor c(w->Doc().Text());
       c.setPosition(anchor);
       c.setPosition(position, QTextCursor::KeepAnchor);
       // The whole lines inside the selection, and how many of them the cache must value
       // when the selection changes.
-      const QTextDocument* text = w->Editor->document();
+      const QTextDocument* text = w->Doc().Text();
       const auto middleFirst =
           static_cast<std::size_t>(text->findBlock(c.selectionStart()).blockNumber()) + 1;
       const auto middleLast =
           static_cast<std::size_t>(text->findBlock(c.selectionEnd()).blockNumber());
       const shell::NamedTable primary{shell::kPrimaryTableName, *shell::PrimaryRuleTable()};
       const std::size_t stale = values.StaleLines(primary, middleFirst, middleLast);
-      w->Editor->setTextCursor(c);
+      SetCaret(*w, c);
 
       const std::string selected = SelectedBytes(*w);
       QString expected;
@@ -1238,7 +1238,7 @@ void SelectionValueDifferentialTest::agreesWithDirectValuation() {
       }
       if (actual != expected) {
         qWarning() << "step" << step << "selection" << anchor << position << "encoding"
-                   << static_cast<int>(w->Encoding()) << "rules" << Raw(rules).toHex(' ')
+                   << static_cast<int>(w->Doc().Encoding()) << "rules" << Raw(rules).toHex(' ')
                    << "selected" << Raw(selected).toHex(' ');
       }
       QCOMPARE(actual, expected);
@@ -1320,7 +1320,7 @@ void TextMirrorDifferentialTest::followsEveryEdit() {
     shell::DocumentValues& values = w->Doc().Values();
     const bool inStep = values.LinesInStep();
     const std::string expected =
-        platform::EncodeDocument(editor->document()->toRawText(), w->Encoding());
+        platform::EncodeDocument(editor->document()->toRawText(), w->Doc().Encoding());
     const std::string actual = values.Bytes();
     if (actual != expected) qWarning() << "step" << step << what << "kept" << inStep;
     QCOMPARE(Raw(actual), Raw(expected));

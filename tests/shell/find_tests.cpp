@@ -65,13 +65,13 @@ void FindInBar(TEditForm* w, const QString& text) {
 }
 
 void Select(TEditForm* w, int from, int to) {
-  QTextCursor c = w->Editor->textCursor();
+  QTextCursor c = Caret(*w);
   c.setPosition(from);
   c.setPosition(to, QTextCursor::KeepAnchor);
-  w->Editor->setTextCursor(c);
+  SetCaret(*w, c);
 }
 
-QString Selected(TEditForm* w) { return w->Editor->textCursor().selectedText(); }
+QString Selected(TEditForm* w) { return Caret(*w).selectedText(); }
 
 std::vector<FoundRange> Ranges(std::initializer_list<std::array<int, 3>> list) {
   std::vector<FoundRange> ranges;
@@ -208,8 +208,8 @@ class FindBarTest : public QObject {
     QCOMPARE(w->FindBar1->Matches(), Ranges({{2, 3, 0}, {9, 3, 0}}));
     QCOMPARE(w->Editor->extraSelections().size(), 2);
     QCOMPARE(w->FindBar1->StatusText(), QStringLiteral("0 of 2"));
-    QCOMPARE(w->Editor->textCursor().position(), 3);
-    QVERIFY(!w->Editor->textCursor().hasSelection());
+    QCOMPARE(Caret(*w).position(), 3);
+    QVERIFY(!Caret(*w).hasSelection());
 
     // A selection on one line is the first text; Escape keeps the selection.
     Select(w, 16, 21);
@@ -229,20 +229,20 @@ class FindBarTest : public QObject {
     QCOMPARE(w->FindBar1->Matches().size(), std::size_t{3});
     // The caret stands at the end: the first step wraps.
     Press(Qt::Key_Return);
-    QCOMPARE(w->Editor->textCursor().selectionStart(), 0);
+    QCOMPARE(Caret(*w).selectionStart(), 0);
     QVERIFY(w->FindBar1->StatusText().startsWith(QStringLiteral("1 of 3  Passed the end")));
     Press(Qt::Key_F3);
-    QCOMPARE(w->Editor->textCursor().selectionStart(), 4);
+    QCOMPARE(Caret(*w).selectionStart(), 4);
     QCOMPARE(w->FindBar1->StatusText(), QStringLiteral("2 of 3"));
     Press(Qt::Key_Return, Qt::ShiftModifier);
-    QCOMPARE(w->Editor->textCursor().selectionStart(), 0);
+    QCOMPARE(Caret(*w).selectionStart(), 0);
     Press(Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(w->Editor->textCursor().selectionStart(), 8);
+    QCOMPARE(Caret(*w).selectionStart(), 8);
     QVERIFY(w->FindBar1->StatusText().startsWith(QStringLiteral("3 of 3  Passed the start")));
     // From the editor the keys go through the menu too.
     w->Editor->setFocus();
     Press(Qt::Key_F3);
-    QCOMPARE(w->Editor->textCursor().selectionStart(), 0);
+    QCOMPARE(Caret(*w).selectionStart(), 0);
     QCOMPARE(Selected(w), QStringLiteral("cat"));
   }
 
@@ -254,13 +254,13 @@ class FindBarTest : public QObject {
     QVERIFY(!w->Findprevious1->isEnabled());
     QVERIFY(w->Find1->isEnabled());
     Press(Qt::Key_F3);  // disabled: nothing happens, not even in the editor
-    QCOMPARE(w->Editor->textCursor().position(), 1);
+    QCOMPARE(Caret(*w).position(), 1);
     FindInBar(w, QStringLiteral("cat"));
     FindField(w)->clear();
     QTRY_VERIFY(!w->FindBar1->Searching());
     Press(Qt::Key_F3);
     QVERIFY(!w->Findnext1->isEnabled());
-    QCOMPARE(w->Editor->textCursor().position(), 1);
+    QCOMPARE(Caret(*w).position(), 1);
   }
 
   // Until the search over the changed text is in, the matches away from an edit move with
@@ -268,7 +268,7 @@ class FindBarTest : public QObject {
   void matchesFollowAnEdit() {
     TEditForm* w = f->NewWith(QStringLiteral("cat cat cat"));
     FindInBar(w, QStringLiteral("cat"));
-    QTextCursor edit(w->Editor->document());
+    QTextCursor edit(w->Doc().Text());
     edit.setPosition(5);
     edit.setPosition(6, QTextCursor::KeepAnchor);
     edit.insertText(QStringLiteral("xyz"));  // "cat cxyzt cat"
@@ -288,7 +288,7 @@ class FindBarTest : public QObject {
     FindField(w)->selectAll();
     Press(Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(FindField(w)->text(), QString());
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("cat dog"));
+    QCOMPARE(Text(*w), QStringLiteral("cat dog"));
   }
 
   void optionsChangeTheMatchesAndAreKept() {
@@ -332,7 +332,7 @@ class FindBarTest : public QObject {
     QFETCH(QString, needle);
     QFETCH(QStringList, found);
     TEditForm* w = f->Open(QStringLiteral("doc.txt"), file.toStdString());
-    w->Editor->moveCursor(QTextCursor::Start);
+    MoveCaret(*w, QTextCursor::Start);
     FindInBar(w, needle);
     QStringList selected;
     for (int i = 0; i < found.size(); ++i) {
@@ -351,7 +351,7 @@ class FindBarTest : public QObject {
     text += QStringLiteral("cat");
     TEditForm* w = f->NewWith(text);
     FindInBar(w, QStringLiteral("x\U0001F600x"));
-    const QString raw = w->Editor->document()->toRawText();
+    const QString raw = w->Doc().Text()->toRawText();
     QCOMPARE(w->FindBar1->Matches(), Ranges({{256 * 1024 - 2, 4, 0}}));
     FindField(w)->setText(QStringLiteral("cat"));
     QTRY_VERIFY(!w->FindBar1->Searching());
@@ -360,8 +360,8 @@ class FindBarTest : public QObject {
 
   void replaceThenReplaceAllInOneUndoStep() {
     TEditForm* w = f->Open(QStringLiteral("doc.txt"), "a cat, a Cat\r\na cat");
-    QVERIFY(!w->Editor->Modified());
-    w->Editor->moveCursor(QTextCursor::Start);
+    QVERIFY(!w->Doc().Modified());
+    MoveCaret(*w, QTextCursor::Start);
     Press(Qt::Key_H, Qt::ControlModifier);
     QTest::keyClicks(FindField(w), QStringLiteral("cat"));
     QTRY_VERIFY(!w->FindBar1->Searching());
@@ -371,18 +371,18 @@ class FindBarTest : public QObject {
     Press(Qt::Key_Return);
     QCOMPARE(Selected(w), QStringLiteral("cat"));
     w->FindBar1->Replace();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("a dog, a Cat\na cat"));
-    QVERIFY(w->Editor->Modified());
+    QCOMPARE(Text(*w), QStringLiteral("a dog, a Cat\na cat"));
+    QVERIFY(w->Doc().Modified());
     // The next match is selected once the search over the changed text is in.
-    QTRY_COMPARE(w->Editor->textCursor().selectionStart(), 9);
+    QTRY_COMPARE(Caret(*w).selectionStart(), 9);
     QCOMPARE(Selected(w), QStringLiteral("Cat"));
 
     w->FindBar1->SetReplacement(QStringLiteral("owl"));
     w->FindBar1->ReplaceAll();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("a dog, a owl\na owl"));
+    QCOMPARE(Text(*w), QStringLiteral("a dog, a owl\na owl"));
     QTRY_COMPARE(w->FindBar1->StatusText(), QStringLiteral("2 replaced"));
-    w->Editor->undo();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("a dog, a Cat\na cat"));
+    w->Undo1Click(nullptr);
+    QCOMPARE(Text(*w), QStringLiteral("a dog, a Cat\na cat"));
   }
 
   // After Replace all, any edit, undo or redo counts again: F3 finds what the undo
@@ -395,13 +395,13 @@ class FindBarTest : public QObject {
     QTRY_VERIFY(!w->FindBar1->Searching());
     w->FindBar1->SetReplacement(QStringLiteral("cow"));
     w->FindBar1->ReplaceAll();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("cow dog cow dog cow"));
+    QCOMPARE(Text(*w), QStringLiteral("cow dog cow dog cow"));
     QTRY_COMPARE(w->FindBar1->StatusText(), QStringLiteral("3 replaced"));
     // The caret stays by its text, not at the start.
-    QCOMPARE(w->Editor->textCursor().position(), 8);
+    QCOMPARE(Caret(*w).position(), 8);
 
-    w->Editor->undo();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("cat dog cat dog cat"));
+    w->Undo1Click(nullptr);
+    QCOMPARE(Text(*w), QStringLiteral("cat dog cat dog cat"));
     QTRY_VERIFY(!w->FindBar1->Searching());
     QCOMPARE(w->FindBar1->Matches().size(), std::size_t{3});
     QVERIFY(!w->FindBar1->StatusText().contains(QStringLiteral("replaced")));
@@ -410,13 +410,13 @@ class FindBarTest : public QObject {
     FindField(w)->setFocus();
     Press(Qt::Key_F3);
     QTRY_COMPARE(Selected(w), QStringLiteral("cat"));
-    QCOMPARE(w->Editor->textCursor().selectionStart(), 8);
+    QCOMPARE(Caret(*w).selectionStart(), 8);
 
     // Typing a match where there was none counts it too.
-    w->Editor->redo();
+    w->Redo1Click(nullptr);
     QTRY_VERIFY(!w->FindBar1->Searching());
     QVERIFY(w->FindBar1->Matches().empty());
-    QTextCursor end = w->Editor->textCursor();
+    QTextCursor end = Caret(*w);
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral(" cat"));
     QTRY_VERIFY(!w->FindBar1->Searching());
@@ -444,8 +444,8 @@ class FindBarTest : public QObject {
     Select(w, caret, caret);
     w->FindBar1->SetReplacement(QStringLiteral("tiger"));
     w->FindBar1->ReplaceAll();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("a tiger tiger b"));
-    QCOMPARE(w->Editor->textCursor().position(), after);
+    QCOMPARE(Text(*w), QStringLiteral("a tiger tiger b"));
+    QCOMPARE(Caret(*w).position(), after);
   }
 
   // The bar works from the keyboard: Tab from the find field to the replacement, and
@@ -465,7 +465,7 @@ class FindBarTest : public QObject {
     QTRY_VERIFY(!w->FindBar1->Searching());
     QCOMPARE(w->FindBar1->Matches().size(), std::size_t{1});
     Press(Qt::Key_L, Qt::AltModifier);  // Replace all
-    QTRY_COMPARE(w->Editor->toPlainText(), QStringLiteral("dog Cat"));
+    QTRY_COMPARE(Text(*w), QStringLiteral("dog Cat"));
     Press(Qt::Key_N, Qt::AltModifier);  // the find field
     QCOMPARE(QApplication::focusWidget(), FindField(w));
     // Every access key of the bar is free in the window's menu bar.
@@ -491,7 +491,7 @@ class FindBarTest : public QObject {
     QTRY_VERIFY(!w->FindBar1->Searching());
     w->FindBar1->SetReplacement(QStringLiteral("€→"));
     w->FindBar1->ReplaceAll();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("café €?"));
+    QCOMPARE(Text(*w), QStringLiteral("café €?"));
   }
 };
 
@@ -593,7 +593,7 @@ class ValueFindTest : public QObject {
     QVERIFY(!messages.empty());
     QCOMPARE(messages[0].text, QString::fromLatin1(kRulesMissingMessage));
     QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
-    QCOMPARE(f->Newest()->FileName, QStringLiteral("rules.txt"));
+    QCOMPARE(f->Newest()->FileName(), QStringLiteral("rules.txt"));
     QCOMPARE(messages.size(), std::size_t{1});
   }
 
@@ -601,7 +601,7 @@ class ValueFindTest : public QObject {
     QString text;
     for (int i = 0; i < 40000; ++i) text += QStringLiteral("the cat sat on a mat\n");
     TEditForm* w = f->NewWith(text);
-    w->Editor->moveCursor(QTextCursor::Start);
+    MoveCaret(*w, QTextCursor::Start);
     w->Find1->trigger();
     QSignalSpy ready(w->FindBar1, &FindBar::MatchesReady);
     FindField(w)->setText(QStringLiteral("=64"));
@@ -612,7 +612,7 @@ class ValueFindTest : public QObject {
     // Only the search over the edited text answered.
     QCOMPARE(ready.count(), 1);
     const std::string bytes =
-        platform::EncodeDocument(w->Editor->toPlainText(), TextEncoding::Utf8);
+        platform::EncodeDocument(Text(*w), TextEncoding::Utf8);
     QCOMPARE(w->FindBar1->Matches(),
              shell::FindValueRuns(bytes, TextEncoding::Utf8, 0, LoadRuleTable(), {64}));
     QCOMPARE(w->FindBar1->Matches().front().start, 7);  // "cat sat" after "zz the "
@@ -651,24 +651,24 @@ class SearchResultJumpTest : public QObject {
     source->Searchforresult1->trigger();
     TEditForm* result = f->Newest();
     QVERIFY(result != source);
-    QCOMPARE(result->Editor->toPlainText(), QStringLiteral("cat sat  = 64\non a mat  = 64\n"));
+    QCOMPARE(Text(*result), QStringLiteral("cat sat  = 64\non a mat  = 64\n"));
 
     // Enter on the second line: the source window comes up with the run selected.
     result->Editor->setFocus();
-    QTextCursor c = result->Editor->textCursor();
+    QTextCursor c = Caret(*result);
     c.setPosition(16);
-    result->Editor->setTextCursor(c);
+    SetCaret(*result, c);
     Press(Qt::Key_Return);
     QCOMPARE(Selected(source), QStringLiteral("on a mat"));
     QCOMPARE(f->frame->ClientArea->activeSubWindow(), source);
-    QVERIFY(!result->Editor->Modified());
+    QVERIFY(!result->Doc().Modified());
 
     // A double-click on the first line: its first run, not the later one of the same text.
-    const QRect first = result->Editor->cursorRect(QTextCursor(result->Editor->document()));
+    const QRect first = result->Editor->cursorRect(QTextCursor(result->Doc().Text()));
     QTest::mouseDClick(result->Editor->viewport(), Qt::LeftButton, {},
                        first.center() + QPoint(4, 0));
     QCOMPARE(Selected(source), QStringLiteral("cat") + kBreak + QStringLiteral("sat"));
-    QCOMPARE(source->Editor->textCursor().selectionStart(), 4);
+    QCOMPARE(Caret(*source).selectionStart(), 4);
   }
 
   void aLineWhoseRunIsGoneLeavesEnterAlone() {
@@ -676,19 +676,19 @@ class SearchResultJumpTest : public QObject {
     f->dialogs.AnswerInput(QStringLiteral("64"));
     source->Searchforresult1->trigger();
     QPointer<TEditForm> result = f->Newest();
-    QTextCursor edit(source->Editor->document());
+    QTextCursor edit(source->Doc().Text());
     edit.setPosition(13);
     edit.insertText(QStringLiteral("x"));  // "on" becomes "oxn"
     result->Editor->setFocus();
-    QTextCursor c = result->Editor->textCursor();
+    QTextCursor c = Caret(*result);
     c.setPosition(16);
-    result->Editor->setTextCursor(c);
+    SetCaret(*result, c);
     Press(Qt::Key_Return);
-    QVERIFY(!source->Editor->textCursor().hasSelection());
-    QCOMPARE(result->Editor->toPlainText(), QStringLiteral("cat sat  = 64\non\n a mat  = 64\n"));
+    QVERIFY(!Caret(*source).hasSelection());
+    QCOMPARE(Text(*result), QStringLiteral("cat sat  = 64\non\n a mat  = 64\n"));
 
     // Closing the source takes its result windows with it; nothing is left to lead back.
-    source->Editor->SetModified(false);
+    source->Doc().SetModified(false);
     f->dialogs.AnswerConfirm(ConfirmAnswer::No);  // the result window was changed by Enter
     source->close();
     ProcessDeletions();

@@ -203,9 +203,9 @@ class FrameWindowTest : public QObject {
     TEditForm* a = NewChangedWindow(frame, QStringLiteral("a"));
     TEditForm* b = NewChangedWindow(frame, QStringLiteral("b"));
     TEditForm* c = NewChangedWindow(frame, QStringLiteral("c"));
-    a->FileName = QStringLiteral("A");
-    b->FileName = QStringLiteral("B");
-    c->FileName = QStringLiteral("C");
+    a->Doc().Name(QStringLiteral("A"));
+    b->Doc().Name(QStringLiteral("B"));
+    c->Doc().Name(QStringLiteral("C"));
     frame->ClientArea->setActiveSubWindow(b);  // order of last activation: b, c, a
     f->dialogs.AnswerConfirm(ConfirmAnswer::No);
     f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
@@ -219,7 +219,7 @@ class FrameWindowTest : public QObject {
     QCOMPARE(ConfirmTexts(f->dialogs), QStringList({"Save changes to B?", "Save changes to C?"}));
     QVERIFY(!Application().Terminated());
     QCOMPARE(frame->ClientArea->subWindowList().size(), 3);
-    QVERIFY(a->Editor->Modified() && b->Editor->Modified() && c->Editor->Modified());
+    QVERIFY(a->Doc().Modified() && b->Doc().Modified() && c->Doc().Modified());
     f->dialogs.AnswerConfirm(ConfirmAnswer::Cancel);
     QVERIFY(!frame->close());
     QCOMPARE(ConfirmTexts(f->dialogs).size(), 3);
@@ -274,7 +274,7 @@ class FrameWindowTest : public QObject {
     f->dialogs.AnswerFile(f->Path("kept.txt"));
     frame->Open1Click(nullptr);
     TEditForm* kept = frame->DocumentWindows().value(0);
-    kept->Editor->insertPlainText(QStringLiteral("new "));
+    InsertText(*kept, QStringLiteral("new "));
     f->dialogs.AnswerConfirm(ConfirmAnswer::Yes);
     f->dialogs.AnswerConfirm(ConfirmAnswer::No);
     frame->Exit1->trigger();
@@ -298,7 +298,7 @@ class FrameWindowTest : public QObject {
     f->dialogs.AnswerFile(std::nullopt);
     QVERIFY(!frame->close());
     QVERIFY(!Application().Terminated());
-    QVERIFY(w->Editor->Modified());
+    QVERIFY(w->Doc().Modified());
   }
 
   // Each File shortcut runs its item, from the editor as from the frame with no document,
@@ -323,7 +323,7 @@ class FrameWindowTest : public QObject {
     frame->Open1Click(nullptr);
     QPointer<TEditForm> w = frame->DocumentWindows().value(0);
     QVERIFY(w);
-    w->Editor->insertPlainText(QStringLiteral("new "));
+    InsertText(*w, QStringLiteral("new "));
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame));
     w->Editor->setFocus();
@@ -354,7 +354,7 @@ class FrameWindowTest : public QObject {
       QVERIFY(Application().Terminated());
     }
     // None of them typed into the document.
-    if (w) QCOMPARE(w->Editor->toPlainText(), QStringLiteral("new old"));
+    if (w) QCOMPARE(Text(*w), QStringLiteral("new old"));
   }
 
   void frameFileShortcutsWithNoDocument_data() {

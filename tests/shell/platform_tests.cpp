@@ -644,7 +644,7 @@ class PrimarySelectionTest : public QObject {
     QFETCH(QString, step);
     QFETCH(QString, expected);
     TPlainEditor editor;
-    editor.LoadText(QStringLiteral("alpha beta\ngamma"));
+    editor.setPlainText(QStringLiteral("alpha beta\ngamma"));
     Select(editor, 0, 10);
     PrimarySelection offer(editor);
     QTextCursor c = editor.textCursor();
@@ -666,7 +666,7 @@ class PrimarySelectionTest : public QObject {
   // copy of the same selection gives them.
   void GivesWhatACopyGives() {
     TPlainEditor editor;
-    editor.LoadText(QStringLiteral(u"one\u00a0two\nthree\u2028four\n\nfive"));
+    editor.setPlainText(QStringLiteral(u"one\u00a0two\nthree\u2028four\n\nfive"));
     Select(editor, 2, editor.TextLength() - 1);
     editor.copy();
     const QMimeData* copy = QGuiApplication::clipboard()->mimeData();
@@ -683,7 +683,7 @@ class PrimarySelectionTest : public QObject {
 
   void OutlivesItsEditor() {
     auto editor = std::make_unique<TPlainEditor>();
-    editor->LoadText(QStringLiteral("kept text"));
+    editor->setPlainText(QStringLiteral("kept text"));
     Select(*editor, 0, 4);
     PrimarySelection offer(*editor);
     offer.Keep();
@@ -702,7 +702,7 @@ class PrimarySelectionTest : public QObject {
   void CopyAndCutTakeTheTextAtOnce() {
     QFETCH(QString, how);
     TPlainEditor editor;
-    editor.LoadText(QStringLiteral("alpha beta"));
+    editor.setPlainText(QStringLiteral("alpha beta"));
     Select(editor, 0, 6);
     QGuiApplication::clipboard()->clear();
     if (how == "ctrl+c") QTest::keyClick(&editor, Qt::Key_C, Qt::ControlModifier);

@@ -242,7 +242,7 @@ class ValueRunListTest : public QObject {
     QCOMPARE(second.data().toString(), QStringLiteral("3:5"));
     list->scrollTo(second);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(second).center());
-    const QTextCursor selected = w->Editor->textCursor();
+    const QTextCursor selected = Caret(*w);
     QCOMPARE(selected.selectedText(), QStringLiteral("cat sat"));
     QCOMPARE(selected.selectionStart(), 25);
     QCOMPARE(w->FindBar1->StatusText(), QStringLiteral("3 of 3"));
@@ -267,10 +267,10 @@ class ValueRunListTest : public QObject {
 
   void equalsAloneShowsTheValueItUsed() {
     TEditForm* w = f->NewWith(QStringLiteral("the cat\nsat on a mat\nthe cat sat"));
-    QTextCursor c = w->Editor->textCursor();
+    QTextCursor c = Caret(*w);
     c.setPosition(0);
     c.setPosition(3, QTextCursor::KeepAnchor);  // "the"
-    w->Editor->setTextCursor(c);
+    SetCaret(*w, c);
     Find(w, QStringLiteral("="));
     QCOMPARE(Legend(w), QStringList{Swatch("33", 0)});
     QCOMPARE(Rows(List(w)), QStringList{"the|33|2"});
@@ -280,7 +280,7 @@ class ValueRunListTest : public QObject {
     TEditForm* w = f->NewWith(QStringLiteral("the cat\nsat on a mat\nthe cat sat"));
     Find(w, QStringLiteral("=64"));
     QTreeView* list = List(w);
-    w->Editor->moveCursor(QTextCursor::Start);
+    MoveCaret(*w, QTextCursor::Start);
     QTest::keyClicks(w->Editor, QStringLiteral("zz "));
     // Until the text is searched again its rows cannot be chosen.
     QVERIFY(!list->isEnabled());

@@ -125,10 +125,10 @@ QStringList FirstColumn(QTableWidget* table) {
 }
 
 void Select(TEditForm* w, int anchor, int position) {
-  QTextCursor c(w->Editor->document());
+  QTextCursor c(w->Doc().Text());
   c.setPosition(anchor);
   c.setPosition(position, QTextCursor::KeepAnchor);
-  w->Editor->setTextCursor(c);
+  SetCaret(*w, c);
 }
 
 }  // namespace
@@ -152,17 +152,17 @@ class ValuesViewTest : public QObject {
     std::mt19937 random(7);
     const QString letters = QStringLiteral("abceiou \n");
     for (int step = 0; step < 60; ++step) {
-      const int length = w->Editor->document()->characterCount() - 1;
-      QTextCursor c = w->Editor->textCursor();
+      const int length = w->Doc().Text()->characterCount() - 1;
+      QTextCursor c = Caret(*w);
       c.setPosition(static_cast<int>(random() % static_cast<unsigned>(length + 1)));
       if (step % 3 == 0) c.insertText(QString(letters[static_cast<int>(random() % letters.size())]));
       if (step % 7 == 0) c.deletePreviousChar();
-      const int now = w->Editor->document()->characterCount() - 1;
+      const int now = w->Doc().Text()->characterCount() - 1;
       Select(w, static_cast<int>(random() % static_cast<unsigned>(now + 1)),
              static_cast<int>(random() % static_cast<unsigned>(now + 1)));
-      if (!w->Editor->textCursor().hasSelection()) continue;  // the word at the caret: below
+      if (!Caret(*w).hasSelection()) continue;  // the word at the caret: below
       const std::string selected = SelectedBytes(*w);
-      const std::string document = w->DocumentBytes();
+      const std::string document = w->Doc().Bytes();
       const auto& rows = f->Rows();
       QCOMPARE(rows.size(), tables.size());
       for (std::size_t t = 0; t < tables.size(); ++t) {
@@ -206,8 +206,8 @@ class ValuesViewTest : public QObject {
     QVERIFY(w->Linevalues1->isChecked());
     QVERIFY(w->Margin());
     QCOMPARE(w->Margin()->VisibleTexts(), QStringList({"6", "6", "0", "52"}));
-    w->Editor->moveCursor(QTextCursor::End);
-    w->Editor->insertPlainText(QStringLiteral("a"));
+    MoveCaret(*w, QTextCursor::End);
+    InsertText(*w, QStringLiteral("a"));
     QCOMPARE(w->Margin()->VisibleTexts(), QStringList({"6", "6", "0", "53"}));
     // A new window follows the choice; turning it off takes every margin away.
     TEditForm* other = f->NewWith(QStringLiteral("b"));
@@ -621,7 +621,7 @@ class ValuesViewTest : public QObject {
       text += QStringLiteral("abc\n");
     TEditForm* w = f->NewWith(QString());
     f->ChooseTables(w, {true, false});
-    w->Editor->setPlainText(text);
+    LoadText(*w, text);
     // The caption has valued the selection under "rules.txt" by now; the other table waits.
     Select(w, 0, static_cast<int>(text.size()));
     const auto& before = f->Rows();

@@ -83,14 +83,14 @@ QString Shown(const std::string& bytes) {
 
 // The text a window shows, every line break as '\n'.
 QString Shown(const TEditForm& w) {
-  return w.Editor->RawText().replace(QChar(0x2029), QLatin1Char('\n'));
+  return w.Doc().Text()->toRawText().replace(QChar(0x2029), QLatin1Char('\n'));
 }
 
 // The bytes a window writes, read back in the window's encoding.
 QString ReadBack(const TEditForm& w) {
-  const std::string bytes = w.DocumentBytes();
+  const std::string bytes = w.Doc().Bytes();
   QString text;
-  if (w.Encoding() == TextEncoding::Utf8) {
+  if (w.Doc().Encoding() == TextEncoding::Utf8) {
     text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
   } else {
     for (unsigned char b : bytes) text += QChar(static_cast<char16_t>(Windows1252ToUnicode(b)));
@@ -120,7 +120,7 @@ struct Doc {
   QPointer<TEditForm> window;
   int id = 0;
   std::string saved;  // the window's text as its file held it when opened or last saved
-  bool TextUnsaved() const { return window->FileBytes() != saved; }
+  bool TextUnsaved() const { return window->Doc().FileBytes() != saved; }
 };
 
 // What one step expects of the program, made up before the step runs.
@@ -169,7 +169,7 @@ class Session {
   std::size_t Pick(std::size_t n) { return n == 0 ? 0 : random_() % n; }
   bool Chance(int percent) { return static_cast<int>(random_() % 100) < percent; }
   int PickPosition(const TEditForm* w) {
-    return static_cast<int>(Pick(static_cast<std::size_t>(w->Editor->TextLength()) + 1));
+    return static_cast<int>(Pick(static_cast<std::size_t>(TextLength(*w)) + 1));
   }
 
   // Every broken expectation of the step that breaks the first one is kept.
@@ -191,7 +191,7 @@ class Session {
     return nullptr;
   }
   QString Label(const Doc& d) const {
-    return QStringLiteral("#%1 '%2'").arg(d.id).arg(QFileInfo(d.window->FileName).fileName());
+    return QStringLiteral("#%1 '%2'").arg(d.id).arg(QFileInfo(d.window->FileName()).fileName());
   }
   void Describe(const QString& text) { steps_ << QStringLiteral("%1. %2").arg(number_).arg(text); }
 
@@ -206,7 +206,7 @@ class Session {
       said += QStringLiteral(", write fails");
       return false;
     }
-    const std::string bytes = d.window->FileBytes();
+    const std::string bytes = d.window->Doc().FileBytes();
     Count(!disk_[name]     ? "write to a new file"
           : name == kRules ? "write to rules.txt"
                            : "write to an existing file");
@@ -232,7 +232,7 @@ class Session {
 
   QString FileNameAfter(const Doc& d, const Expectation& e) const {
     auto it = e.fileNames.find(d.id);
-    return it == e.fileNames.end() ? d.window->FileName : it->second;
+    return it == e.fileNames.end() ? d.window->FileName() : it->second;
   }
 
   bool PlanSave(Doc& d, Expectation& e, QString& said) {
@@ -243,7 +243,7 @@ class Session {
 
   // The close question of one window with a random answer; true when it lets the window go.
   bool PlanCloseQuery(Doc& d, Expectation& e, QString& said) {
-    if (!d.window->Editor->Modified()) return true;
+    if (!d.window->Doc().Modified()) return true;
     static const platform::ConfirmAnswer kAnswers[] = {
         platform::ConfirmAnswer::Yes, platform::ConfirmAnswer::No, platform::ConfirmAnswer::Cancel};
     const auto answer = kAnswers[Pick(3)];
@@ -344,9 +344,9 @@ class Session {
     Describe(QStringLiteral("type '%1' at %2 in %3").arg(shown).arg(at).arg(Label(d)));
     Expectation e;
     Perform(e, [&] {
-      QTextCursor c = d.window->Editor->textCursor();
+      QTextCursor c = Caret(*d.window);
       c.setPosition(at);
-      d.window->Editor->setTextCursor(c);
+      SetCaret(*d.window, c);
       for (QChar ch : typed) {
         if (ch == u'\n') {
           QTest::keyClick(d.window->Editor, Qt::Key_Return);
@@ -365,10 +365,10 @@ class Session {
   }
 
   void Select(Doc& d, int anchor, int position) {
-    QTextCursor c = d.window->Editor->textCursor();
+    QTextCursor c = Caret(*d.window);
     c.setPosition(anchor);
     c.setPosition(position, QTextCursor::KeepAnchor);
-    d.window->Editor->setTextCursor(c);
+    SetCaret(*d.window, c);
   }
 
   void StepCut(Doc& d) {
@@ -386,9 +386,9 @@ class Session {
     Describe(QStringLiteral("Ctrl+V at %1 in %2").arg(at).arg(Label(d)));
     Expectation e;
     Perform(e, [&] {
-      QTextCursor c = d.window->Editor->textCursor();
+      QTextCursor c = Caret(*d.window);
       c.setPosition(at);
-      d.window->Editor->setTextCursor(c);
+      SetCaret(*d.window, c);
       QTest::keyClick(d.window->Editor, Qt::Key_V, Qt::ControlModifier);
     });
   }
@@ -454,7 +454,7 @@ class Session {
                                                                const RuleTable&)>& report) {
     const auto& rules = disk_[kRules];
     if (!rules) return;  // the rules check writes the default rules instead
-    const std::string bytes = d.window->DocumentBytes();
+    const std::string bytes = d.window->Doc().Bytes();
     try {
       const std::string results = ReportBytes(report(SplitLines(bytes), BuildRuleTable(*rules)));
       Count("report");
@@ -473,7 +473,7 @@ class Session {
   void StepCalculate(Doc& d) {
     Describe(QStringLiteral("Calculate in %1").arg(Label(d)));
     Expectation e;
-    const std::string fileName = platform::EncodeDocument(d.window->FileName, d.window->Encoding());
+    const std::string fileName = platform::EncodeDocument(d.window->FileName(), d.window->Doc().Encoding());
     PlanReport(d, e, [&](const std::vector<std::string_view>& lines, const RuleTable& table) {
       return CalculateReport(lines, f_.frame->ColumnStart, false, fileName, table);
     });
@@ -493,8 +493,8 @@ class Session {
     const QString target = kTargets[Pick(kTargets.size())];
     Describe(QStringLiteral("Search for numeric %1 in %2").arg(target).arg(Label(d)));
     f_.dialogs.AnswerInput(target);
-    const std::string fileName = platform::EncodeDocument(d.window->FileName, d.window->Encoding());
-    const Collation collation(d.window->Encoding());
+    const std::string fileName = platform::EncodeDocument(d.window->FileName(), d.window->Doc().Encoding());
+    const Collation collation(d.window->Doc().Encoding());
     PlanReport(d, e, [&](const std::vector<std::string_view>& lines, const RuleTable& table) {
       return SearchReport(lines, f_.frame->ColumnStart, false, fileName, table,
                           ParseIntegerOr(target.toStdString(), 0), collation);
@@ -553,7 +553,7 @@ class Session {
   template <typename Action>
   void Perform(const Expectation& e, Action action) {
     std::map<int, Before> before;
-    for (Doc* d : Live()) before[d->id] = {d->window->Editor->Modified(), d->window->FileName};
+    for (Doc* d : Live()) before[d->id] = {d->window->Doc().Modified(), d->window->FileName()};
     const bool rulesMissing = !disk_[kRules].has_value();
 
     action();
@@ -621,9 +621,9 @@ class Session {
       }
       if (auto it = e.saved.find(d.id); it != e.saved.end()) d.saved = it->second;
       if (auto it = e.fileNames.find(d.id); it != e.fileNames.end())
-        Expect(d.window->FileName == it->second, QStringLiteral("#%1 is named %2, expected %3")
+        Expect(d.window->FileName() == it->second, QStringLiteral("#%1 is named %2, expected %3")
                                                      .arg(d.id)
-                                                     .arg(d.window->FileName, it->second));
+                                                     .arg(d.window->FileName(), it->second));
     }
     std::vector<int> expectedGone = e.gone;
     std::sort(expectedGone.begin(), expectedGone.end());
@@ -636,14 +636,14 @@ class Session {
     bool opened = false;
     for (TEditForm* w : f_.frame->DocumentWindows()) {
       if (DocOf(w)) continue;
-      Doc d{w, nextId_++, w->FileBytes()};
-      if (e.newWindow && !opened && w->FileName == e.newWindow->fileName) {
+      Doc d{w, nextId_++, w->Doc().FileBytes()};
+      if (e.newWindow && !opened && w->FileName() == e.newWindow->fileName) {
         opened = true;
         Expect(d.saved == e.newWindow->bytes,
                QStringLiteral("new window %1 holds '%2', expected '%3'")
-                   .arg(w->FileName, Shown(d.saved), Shown(e.newWindow->bytes)));
+                   .arg(w->FileName(), Shown(d.saved), Shown(e.newWindow->bytes)));
         CheckOwner(w, e.newWindow->owner);
-      } else if (w->FileName == kRules) {
+      } else if (w->FileName() == kRules) {
         ++rulesWindows;
         Expect(d.saved == KeptBreaks(disk_[kRules].value_or("<missing>")),
                QStringLiteral("a rules window holds '%1'").arg(Shown(d.saved)));
@@ -651,12 +651,12 @@ class Session {
         for (Doc* owner : Live()) owned = owned || owner->window->Owned().Windows().contains(w);
         Expect(owned, QStringLiteral("a rules window that no document window owns"));
       } else {
-        Expect(false, QStringLiteral("an unexpected window %1 opened").arg(w->FileName));
+        Expect(false, QStringLiteral("an unexpected window %1 opened").arg(w->FileName()));
       }
-      Expect(!w->Editor->Modified(),
-             QStringLiteral("new window %1 counts as changed").arg(w->FileName));
+      Expect(!w->Doc().Modified(),
+             QStringLiteral("new window %1 counts as changed").arg(w->FileName()));
       steps_.back() +=
-          QStringLiteral(" [#%1 '%2' opens]").arg(d.id).arg(QFileInfo(w->FileName).fileName());
+          QStringLiteral(" [#%1 '%2' opens]").arg(d.id).arg(QFileInfo(w->FileName()).fileName());
       docs_.push_back(d);
     }
     Expect(opened == e.newWindow.has_value(),
@@ -672,7 +672,7 @@ class Session {
 
     for (Doc* d : Live()) {
       // Text that differs from the window's file counts as changed, so closing asks.
-      Expect(!d->TextUnsaved() || d->window->Editor->Modified(),
+      Expect(!d->TextUnsaved() || d->window->Doc().Modified(),
              QStringLiteral("#%1 has unsaved text but does not count as changed").arg(d->id));
       // What the window would write is the text it shows.
       Expect(ReadBack(*d->window) == Shown(*d->window),
@@ -686,7 +686,7 @@ class Session {
     const platform::OwnedWindows& owned =
         owner ? owner->Owned() : static_cast<platform::WindowOwner*>(f_.frame)->Owned();
     Expect(owned.Windows().contains(w),
-           QStringLiteral("new window %1 has the wrong owner").arg(w->FileName));
+           QStringLiteral("new window %1 has the wrong owner").arg(w->FileName()));
   }
 
   // Every file holds what the model says, and no other file exists.
