@@ -270,8 +270,8 @@ int32_t DocumentValues::Total(const NamedTable& table) {
 }
 
 std::size_t DocumentValues::StaleLines(const NamedTable& table, std::size_t first,
-                                       std::size_t last) {
-  Slot& slot = SlotFor(table);
+                                       std::size_t last, Kept kept) {
+  Slot& slot = SlotFor(table, kept == Kept::Unvalued);
   last = std::min(last, slot.index.LineCount());
   return first < last ? slot.index.StaleCount(first, last) : 0;
 }
@@ -280,8 +280,9 @@ std::size_t DocumentValues::StaleLines(const NamedTable& table, std::size_t firs
 
 namespace tally::shell {
 
-std::size_t DocumentValues::FillSome(const NamedTable& table, std::size_t maxLines) {
-  Slot& slot = SlotFor(table);
+std::size_t DocumentValues::FillSome(const NamedTable& table, std::size_t maxLines,
+                                     Kept kept) {
+  Slot& slot = SlotFor(table, kept == Kept::Unvalued);
   const std::size_t count = slot.index.LineCount();
   const std::size_t first = slot.index.NextStale(0);
   if (first >= count) return 0;

@@ -50,12 +50,15 @@ class DocumentValues : public QObject {
   int32_t LineValue(const NamedTable& table, int line);
   // The value of the whole text.
   int32_t Total(const NamedTable& table);
-  // Of the lines [first, last), those still to be valued under the table.
-  std::size_t StaleLines(const NamedTable& table, std::size_t first, std::size_t last);
+  // What is kept per line under a table: its values, or its letters without value.
+  enum class Kept { Values, Unvalued };
+  // Of the lines [first, last), those still to be valued (or counted) under the table.
+  std::size_t StaleLines(const NamedTable& table, std::size_t first, std::size_t last,
+                         Kept kept = Kept::Values);
   std::size_t LineCount() const { return lineCount_; }
-  // Values up to maxLines of the first stale lines; gives how many stay stale. Fails as
-  // TextValue fails.
-  std::size_t FillSome(const NamedTable& table, std::size_t maxLines);
+  // Values (or counts) up to maxLines of the first stale lines; gives how many stay stale.
+  // Fails as TextValue fails.
+  std::size_t FillSome(const NamedTable& table, std::size_t maxLines, Kept kept = Kept::Values);
 
   // From this many stale lines on, they are valued from the lines' bytes kept in step with
   // the text, made from one copy of the whole text when they are not (word counts: from

@@ -93,9 +93,18 @@ void ValuesFeed::Refresh() {
                              return values.RangeValue(table, start, end);
                            });
       row.document = cell(table, 0, lines, [&] { return values.Total(table); });
-      // Counted with the values: while those are still coming, not yet.
-      if (row.selection != PendingCell() && row.document != PendingCell())
-        row.unvalued = UnvaluedCell(*document_, table, selectionStart, selectionEnd);
+      // Counted after the values, and like them a little at a time: counting letters
+      // costs more than valuing them.
+      if (row.selection != PendingCell() && row.document != PendingCell()) {
+        const bool whole = selectionStart == selectionEnd;
+        const std::size_t first = whole ? 0 : firstLine + 1;
+        const std::size_t last = whole ? lines : std::max(firstLine + 1, lastLine);
+        if (values.StaleLines(table, first, last, DocumentValues::Kept::Unvalued) >
+            kLinesCountedAtOnce)
+          pending = true;
+        else
+          row.unvalued = UnvaluedCell(*document_, table, selectionStart, selectionEnd);
+      }
     } else if (t.pending) {
       row.selection = row.document = PendingCell();
     } else if (!t.error.isEmpty()) {
@@ -143,12 +152,18 @@ void ValuesFeed::FillSome() {
   }
   DocumentValues& values = document_->Values();
   bool left = false;
-  for (const ShownTable& t : Shown()) {
-    if (!t.table || failed_.count(FailureKey(*t.table))) continue;
-    try {
-      if (values.FillSome(*t.table, kLinesAtOnce) > 0) left = true;
-    } catch (const Error&) {
-      failed_.insert(FailureKey(*t.table));
+  const std::vector<ShownTable> shown = Shown();
+  for (const DocumentValues::Kept kept : {DocumentValues::Kept::Values, DocumentValues::Kept::Unvalued}) {
+    for (const ShownTable& t : shown) {
+      if (!t.table || failed_.count(FailureKey(*t.table))) continue;
+      try {
+        const std::size_t lines =
+            kept == DocumentValues::Kept::Values ? kLinesAtOnce : kLinesCountedAtOnce;
+        if (values.FillSome(*t.table, lines, kept) > 0) left = true;
+      } catch (const Error&) {
+        failed_.insert(FailureKey(*t.table));
+      }
+      if (left) break;
     }
     if (left) break;
   }

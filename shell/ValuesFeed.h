@@ -36,6 +36,8 @@ class ValuesFeed : public QObject {
 
   // Most stale lines per table valued while the user waits; more are left to the timer.
   static constexpr std::size_t kLinesAtOnce = 4096;
+  // Counting letters without value looks up each letter's properties: fewer lines a turn.
+  static constexpr std::size_t kLinesCountedAtOnce = 1024;
 
  private:
   void FillSome();

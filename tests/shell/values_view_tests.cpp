@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QStyle>
 #include <QTableWidget>
@@ -20,6 +21,7 @@
 #include "LineValueIndex.h"
 #include "LineValuesMargin.h"
 #include "ShellFixture.h"
+#include "UnvaluedStatus.h"
 #include "TableSet.h"
 #include "ValueCells.h"
 #include "SuiteMain.h"
@@ -632,6 +634,39 @@ class ValuesViewTest : public QObject {
     const auto& after = f->Panel()->Rows();
     QCOMPARE(after[1].document, QString::number(106 * 3 * shell::ValuesFeed::kLinesAtOnce));
     QCOMPARE(after[1].selection, after[1].document);
+  }
+
+  // Letters without value are counted after the values and, like them, a little at a time:
+  // neither the panel nor the status bar counts a large document's letters at once.
+  void largeDocumentsHaveTheirLettersCountedALittleAtATime_data() {
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("the whole document") << false;
+    QTest::newRow("a selection of many lines") << true;
+  }
+  void largeDocumentsHaveTheirLettersCountedALittleAtATime() {
+    QFETCH(bool, selected);
+    constexpr std::size_t kLines = 3 * shell::ValuesFeed::kLinesAtOnce;
+    QString text;
+    for (std::size_t line = 0; line < kLines; ++line) text += QStringLiteral(u"ab\u00e9\n");
+    TEditForm* w = f->NewWith(QString());
+    LoadText(*w, text);
+    // The caption values the whole text under "rules.txt" at once; its letters wait.
+    Select(w, 0, static_cast<int>(text.size()));
+    if (selected)
+      Select(w, 4, static_cast<int>(text.size()) - 4);  // all but two lines
+    else
+      MoveCaret(*w, QTextCursor::Start);
+    const std::size_t counted = selected ? kLines - 2 : kLines;
+    QLabel* status = f->frame->UnvaluedField().Field();
+    const auto& before = f->Rows();
+    QCOMPARE(before[0].document, QString::number(3 * kLines));
+    QCOMPARE(before[0].unvalued, QString());
+    QVERIFY(status->isHidden());
+    f->frame->Values().Feed().FinishPending();
+    const QString expected = QStringLiteral("%1 letters without value").arg(counted);
+    QCOMPARE(f->Panel()->Rows()[0].unvalued, expected);
+    QCOMPARE(status->text(), expected);
+    QVERIFY(!status->isHidden());
   }
 
   // The line-value index against a plain list of values and stale bits: after each step
