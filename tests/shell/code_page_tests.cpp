@@ -288,8 +288,8 @@ class UnvaluedStatusTest : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("doc.txt [Selected text: 0]"));
   }
 
-  // Many stale lines are counted at once, from the document's bytes: still letters without
-  // value, not the lines' values.
+  // Many stale lines are counted a little at a time, from the document's bytes: still
+  // letters without value, not the lines' values.
   void manyLinesCountedAsFewAre_data() {
     QTest::addColumn<int>("firstLine");
     QTest::addColumn<int>("lastLine");  // the selection's end, in this line; -1: none
@@ -311,6 +311,7 @@ class UnvaluedStatusTest : public QObject {
              text->findBlockByNumber(lastLine).position());
     }
     Settle();
+    f->frame->Values().Feed().FinishPending();
     QCOMPARE(Shown(), shown);
   }
 
