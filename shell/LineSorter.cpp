@@ -6,8 +6,15 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -61,38 +68,134 @@ std::u16string_view Utf16(QStringView text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-// The collation keys of the lines. Most of the sort's time goes here, so a long text has
-// its second half done on a thread of its own, with a collator of its own.
-std::vector<std::string> SortKeys(const std::vector<QStringView>& lines, TextEncoding encoding) {
-  std::vector<std::string> keys(lines.size());
-  auto fill = [&](std::size_t from, std::size_t to) {
-    const Collation collation(encoding);
-    for (std::size_t i = from; i < to; ++i) keys[i] = collation.SortKey(Utf16(lines[i]));
-  };
-  constexpr std::size_t kLinesWorthAThread = 20'000;
-  if (lines.size() < kLinesWorthAThread || std::thread::hardware_concurrency() < 2) {
-    fill(0, lines.size());
-    return keys;
-  }
-  const std::size_t half = lines.size() / 2;
-  std::exception_ptr failure;
-  std::thread second([&] {
-    try {
-      fill(half, lines.size());
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  });
-  try {
-    fill(0, half);
-  } catch (...) {
-    second.join();
-    throw;
-  }
-  second.join();
-  if (failure) std::rethrow_exception(failure);
-  return keys;
+// A key's first bytes, enough to tell most lines apart; a collator reaches them after a
+// few letters, where a whole key takes the whole line.
+constexpr std::size_t kPartBytes = 24;
+
+// A whole key ends with its only zero byte; a part without one was cut short.
+bool CutShort(const std::string& key) { return key.size() == kPartBytes && key.back() != '\0'; }
+
+std::uint64_t FirstBytes(const std::string& key) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 8));
+  std::uint64_t value = 0;
+  for (unsigned char b : bytes) value = (value << 8) | b;
+  return value;
 }
+
+// The lines whose keys were cut short where some other line's key was cut the same.
+std::vector<std::size_t> SharedParts(const std::vector<std::string>& keys) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> cut;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (CutShort(keys[i])) cut.emplace_back(FirstBytes(keys[i]), i);
+  std::sort(cut.begin(), cut.end(), [&](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : keys[a.second] < keys[b.second];
+  });
+  std::vector<std::size_t> shared;
+  for (std::size_t i = 0; i < cut.size(); ++i) {
+    auto same = [&](std::size_t j) {
+      return cut[j].first == cut[i].first && keys[cut[j].second] == keys[cut[i].second];
+    };
+    if ((i > 0 && same(i - 1)) || (i + 1 < cut.size() && same(i + 1))) shared.push_back(cut[i].second);
+  }
+  return shared;
+}
+
+// The sorted text, made on a thread of its own from the start, so that it overlaps with
+// whatever the caller does before it calls Take; the caller then helps with the collation
+// keys if they are not all made yet. The keys' byte order is the order of the lines' whole
+// collation keys, pair by pair, so the quicksort makes the same comparisons with them as
+// with whole keys. Most are a key's first bytes only: two keys that differ there compare as
+// the whole keys do; lines that share their first bytes get whole keys.
+class SortJob {
+ public:
+  SortJob(const std::vector<QStringView>& lines, qsizetype textSize, TextEncoding encoding)
+      : lines_(lines), textSize_(textSize), keys_(lines.size()), mine_(encoding) {
+    constexpr std::size_t kLinesWorthAThread = 20'000;
+    if (lines.size() < kLinesWorthAThread || std::thread::hardware_concurrency() < 2) return;
+    theirs_.emplace(encoding);
+    helper_ = std::thread([this] {
+      try {
+        sorted_ = Sort(*theirs_);
+      } catch (...) {
+        failure_ = std::current_exception();
+        stop_ = true;
+      }
+    });
+  }
+  SortJob(const SortJob&) = delete;
+  SortJob& operator=(const SortJob&) = delete;
+  ~SortJob() {
+    stop_ = true;
+    if (helper_.joinable()) helper_.join();
+  }
+
+  QString Take() {
+    if (!helper_.joinable()) return Sort(mine_);
+    try {
+      MakeParts(mine_);
+    } catch (...) {
+      stop_ = true;
+      helper_.join();
+      throw;
+    }
+    helper_.join();
+    if (failure_) std::rethrow_exception(failure_);
+    return std::move(sorted_);
+  }
+
+ private:
+  // Takes chunks of lines and makes their keys' first bytes until none is left.
+  void MakeParts(const Collation& collation) {
+    constexpr std::size_t kChunk = 2'048;
+    for (;;) {
+      const std::size_t from = next_.fetch_add(kChunk);
+      if (from >= lines_.size() || stop_) return;
+      const std::size_t to = std::min(lines_.size(), from + kChunk);
+      struct Done {
+        std::atomic<std::size_t>& made;
+        std::size_t count;
+        ~Done() {
+          made.fetch_add(count);
+          made.notify_all();
+        }
+      } done{made_, to - from};
+      for (std::size_t i = from; i < to; ++i)
+        keys_[i] = collation.SortKeyPart(Utf16(lines_[i]), kPartBytes);
+    }
+  }
+
+  QString Sort(const Collation& collation) {
+    MakeParts(collation);
+    // Chunks the other thread took may still be under way.
+    for (;;) {
+      const std::size_t made = made_.load();
+      if (made >= std::min(next_.load(), lines_.size())) break;
+      made_.wait(made);
+    }
+    if (stop_) return {};
+    for (std::size_t i : SharedParts(keys_)) keys_[i] = collation.SortKey(Utf16(lines_[i]));
+    QString sorted;
+    sorted.reserve(textSize_ + 1);
+    for (std::size_t i : QuicksortOrder(keys_)) {
+      sorted += lines_[i];
+      sorted += QLatin1Char('\n');
+    }
+    return sorted;
+  }
+
+  const std::vector<QStringView>& lines_;
+  const qsizetype textSize_;
+  std::vector<std::string> keys_;
+  const Collation mine_;
+  std::optional<Collation> theirs_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<std::size_t> made_{0};
+  std::atomic<bool> stop_{false};
+  std::exception_ptr failure_;
+  QString sorted_;
+  std::thread helper_;
+};
 
 }  // namespace
 
@@ -102,15 +205,9 @@ void SortEditorLines(platform::TPlainEditor& editor) {
       editor.WordWrap() ? DisplayedRows(editor, raw) : DocumentLines(raw);
   if (lines.empty()) return;
 
-  const std::vector<std::string> keys = SortKeys(lines, editor.Encoding().Valued());
-  QString sorted;
-  sorted.reserve(raw.size() + 1);
-  for (std::size_t i : QuicksortOrder(keys)) {
-    sorted += lines[i];
-    sorted += QLatin1Char('\n');
-  }
-
-  ReplaceWholeText(*editor.document(), sorted);
+  // The sorted text is made while the document lets go of its old text.
+  SortJob job(lines, raw.size(), editor.Encoding().Valued());
+  ReplaceWholeText(*editor.document(), raw, [&job] { return job.Take(); });
   editor.moveCursor(QTextCursor::Start);
 }
 
