@@ -7,9 +7,9 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -75,28 +75,27 @@ constexpr std::size_t kPartBytes = 24;
 // A whole key ends with its only zero byte; a part without one was cut short.
 bool CutShort(const std::string& key) { return key.size() == kPartBytes && key.back() != '\0'; }
 
-std::uint64_t FirstBytes(const std::string& key) {
-  unsigned char bytes[8] = {};
-  std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 8));
-  std::uint64_t value = 0;
-  for (unsigned char b : bytes) value = (value << 8) | b;
-  return value;
-}
-
-// The lines whose keys were cut short where some other line's key was cut the same.
+// The lines whose keys were cut short where some other line's key was cut the same. A
+// cut key's bytes are held as numbers in the array sorted, so that comparing two of them
+// never leaves it.
 std::vector<std::size_t> SharedParts(const std::vector<std::string>& keys) {
-  std::vector<std::pair<std::uint64_t, std::size_t>> cut;
-  for (std::size_t i = 0; i < keys.size(); ++i)
-    if (CutShort(keys[i])) cut.emplace_back(FirstBytes(keys[i]), i);
-  std::sort(cut.begin(), cut.end(), [&](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : keys[a.second] < keys[b.second];
-  });
+  static_assert(kPartBytes % 8 == 0);
+  struct Cut {
+    std::array<std::uint64_t, kPartBytes / 8> bytes;
+    std::size_t line;
+  };
+  std::vector<Cut> cut;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!CutShort(keys[i])) continue;
+    Cut& c = cut.emplace_back(Cut{{}, i});
+    for (std::size_t w = 0; w < c.bytes.size(); ++w)
+      for (std::size_t b = 0; b < 8; ++b) c.bytes[w] = (c.bytes[w] << 8) | static_cast<unsigned char>(keys[i][w * 8 + b]);
+  }
+  std::sort(cut.begin(), cut.end(), [](const Cut& a, const Cut& b) { return a.bytes < b.bytes; });
   std::vector<std::size_t> shared;
   for (std::size_t i = 0; i < cut.size(); ++i) {
-    auto same = [&](std::size_t j) {
-      return cut[j].first == cut[i].first && keys[cut[j].second] == keys[cut[i].second];
-    };
-    if ((i > 0 && same(i - 1)) || (i + 1 < cut.size() && same(i + 1))) shared.push_back(cut[i].second);
+    if ((i > 0 && cut[i - 1].bytes == cut[i].bytes) || (i + 1 < cut.size() && cut[i + 1].bytes == cut[i].bytes))
+      shared.push_back(cut[i].line);
   }
   return shared;
 }
