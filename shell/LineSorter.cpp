@@ -108,8 +108,8 @@ std::vector<std::size_t> SharedParts(const std::vector<std::string>& keys) {
 // the whole keys do; lines that share their first bytes get whole keys.
 class SortJob {
  public:
-  SortJob(const std::vector<QStringView>& lines, qsizetype textSize, TextEncoding encoding)
-      : lines_(lines), textSize_(textSize), keys_(lines.size()), mine_(encoding) {
+  SortJob(const std::vector<QStringView>& lines, TextEncoding encoding)
+      : lines_(lines), keys_(lines.size()), mine_(encoding) {
     constexpr std::size_t kLinesWorthAThread = 20'000;
     if (lines.size() < kLinesWorthAThread || std::thread::hardware_concurrency() < 2) return;
     theirs_.emplace(encoding);
@@ -174,17 +174,18 @@ class SortJob {
     }
     if (stop_) return {};
     for (std::size_t i : SharedParts(keys_)) keys_[i] = collation.SortKey(Utf16(lines_[i]));
-    QString sorted;
-    sorted.reserve(textSize_ + 1);
+    qsizetype size = 0;
+    for (QStringView line : lines_) size += line.size() + 1;
+    QString sorted(size, Qt::Uninitialized);
+    QChar* out = sorted.data();
     for (std::size_t i : QuicksortOrder(keys_)) {
-      sorted += lines_[i];
-      sorted += QLatin1Char('\n');
+      out = std::copy(lines_[i].begin(), lines_[i].end(), out);
+      *out++ = QLatin1Char('\n');
     }
     return sorted;
   }
 
   const std::vector<QStringView>& lines_;
-  const qsizetype textSize_;
   std::vector<std::string> keys_;
   const Collation mine_;
   std::optional<Collation> theirs_;
@@ -205,7 +206,7 @@ void SortEditorLines(platform::TPlainEditor& editor) {
   if (lines.empty()) return;
 
   // The sorted text is made while the document lets go of its old text.
-  SortJob job(lines, raw.size(), editor.Encoding().Valued());
+  SortJob job(lines, editor.Encoding().Valued());
   ReplaceWholeText(*editor.document(), raw, [&job] { return job.Take(); });
   editor.moveCursor(QTextCursor::Start);
 }
