@@ -144,12 +144,14 @@ class SortJob {
   }
 
  private:
-  // Takes chunks of lines and makes their keys' first bytes until none is left.
+  // Takes chunks of lines and makes their keys' first bytes until none is left or the job
+  // stops. A chunk taken counts as made even when its work fails, so that waiting for the
+  // other thread's chunks always ends.
   void MakeParts(const Collation& collation) {
     constexpr std::size_t kChunk = 2'048;
-    for (;;) {
+    while (!stop_) {
       const std::size_t from = next_.fetch_add(kChunk);
-      if (from >= lines_.size() || stop_) return;
+      if (from >= lines_.size()) return;
       const std::size_t to = std::min(lines_.size(), from + kChunk);
       struct Done {
         std::atomic<std::size_t>& made;
