@@ -2,6 +2,8 @@
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
+#include <unicode/ucol.h>
+#include <unicode/uiter.h>
 
 #include <cstdlib>
 
@@ -94,6 +96,21 @@ std::string Collation::SortKey(std::u16string_view text) const {
     }
     key.resize(static_cast<std::size_t>(len));
   }
+}
+
+std::string Collation::SortKeyPart(std::u16string_view text, std::size_t bytes) const {
+  UCharIterator iterator;
+  uiter_setString(&iterator, text.data(), static_cast<int32_t>(text.size()));
+  uint32_t state[2] = {0, 0};
+  UErrorCode status = U_ZERO_ERROR;
+  std::string key(bytes, '\0');
+  const int32_t written = ucol_nextSortKeyPart(
+      impl_->collator->toUCollator(), &iterator, state, reinterpret_cast<uint8_t*>(key.data()),
+      static_cast<int32_t>(bytes), &status);
+  if (U_FAILURE(status)) return SortKey(text).substr(0, bytes);
+  // The parts end without the zero that ends a whole key.
+  if (static_cast<std::size_t>(written) < bytes) key.resize(static_cast<std::size_t>(written) + 1);
+  return key;
 }
 
 }  // namespace tally

@@ -96,6 +96,35 @@ TEST(Collation, Utf16KeysMatchTheKeysOfTheBytes) {
   EXPECT_EQ(utf8.SortKey(u""), utf8.SortKey(""));
 }
 
+// A key's first bytes are the whole key's, under the root order and a locale's own, for
+// texts that end inside and past them: accents, ignorable controls, decomposed and
+// composed forms, Hebrew, letters outside the BMP.
+TEST(Collation, KeyPartsBeginTheWholeKey) {
+  const Collation root(TextEncoding::Utf8, "");
+  const Collation swedish(TextEncoding::Utf8, "sv_SE");
+  const std::u16string texts[] = {
+      u"",
+      u"a",
+      u"The quick brown fox jumps over the lazy dog, again and again",
+      u"été ÉTÉ été",
+      u"xy­z",
+      u"שָׁלוֹם עולם",
+      u"𝐀𝐁 𠀀𠀁 😀",
+      u"äåö aa æ",
+      std::u16string(300, u'm') + u"tail",
+  };
+  for (const Collation* collation : {&root, &swedish}) {
+    for (const std::u16string& text : texts) {
+      const std::string whole = collation->SortKey(text);
+      for (std::size_t bytes : {std::size_t{1}, std::size_t{7}, std::size_t{16}, whole.size() - 1,
+                                whole.size(), whole.size() + 5}) {
+        EXPECT_EQ(collation->SortKeyPart(text, bytes), whole.substr(0, bytes))
+            << text.size() << " UTF-16 units, " << bytes << " bytes";
+      }
+    }
+  }
+}
+
 TEST(Collation, LocaleComesFromTheEnvironment) {
   struct Env {
     const char* lcAll;

@@ -12,9 +12,14 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QtTest>
+#include <random>
+#include <stdexcept>
 
 #include "ShellFixture.h"
 #include "SuiteMain.h"
+#include "TextReplacement.h"
+#include "tally/collation.h"
+#include "tally/line_sort.h"
 
 using namespace tally;
 using namespace tally::test;
@@ -292,6 +297,14 @@ class EditingToolsTest : public QObject {
     QTest::newRow("accents and punctuation by the locale")
         << QStringLiteral(u"zebra\n\u00e9t\u00e9\nEte\n") << QStringLiteral(u"Ete\n\u00e9t\u00e9\nzebra\n");
     const QString longLine = QString(4000, QLatin1Char('m')) + QStringLiteral("tail") + QString(996, QLatin1Char('z'));
+    // Lines alike for longer than a collation key's first bytes tell, and a line shorter
+    // than those bytes.
+    const QString alike(40, QLatin1Char('q'));
+    QTest::newRow("lines alike in their first 40 letters")
+        << alike + QStringLiteral(u"\u00e9\n") + alike + QStringLiteral("e\n") + alike + QStringLiteral("c\nq\n") +
+               alike + QStringLiteral("b")
+        << QStringLiteral("q\n") + alike + QStringLiteral("b\n") + alike + QStringLiteral("c\n") + alike +
+               QStringLiteral("e\n") + alike + QStringLiteral(u"\u00e9\n");
     QTest::newRow("a 5,000-character line stays whole")
         << longLine + QStringLiteral("\nm\nn") << QStringLiteral("m\n") + longLine + QStringLiteral("\nn\n");
   }
@@ -326,6 +339,62 @@ class EditingToolsTest : public QObject {
     w->Sortselection1->trigger();
     QCOMPARE(Text(*w),
              a + QStringLiteral(" \n") + b + QStringLiteral("\n") + c + QStringLiteral(" \nm\n"));
+  }
+
+  // Enough lines for the keys to be made on two threads, alike for long stretches, with
+  // accents, case, Hebrew, letters outside the BMP and empty lines: the order is the
+  // quicksort's over the lines' whole collation keys, ties included, and one undo and
+  // one redo step between the two texts.
+  void sortOfManyLinesIsTheQuicksortOfWholeKeys() {
+    const QString pieces[] = {QStringLiteral("alpha "), QStringLiteral("Alpha "), QStringLiteral(u"\u00e9lan "),
+                              QStringLiteral("elan "),  QStringLiteral(u"\u05e9\u05dc\u05d5\u05dd "),
+                              QStringLiteral(u"\U0001D400 "), QStringLiteral(u"e\u0301"), QStringLiteral("zz")};
+    std::mt19937 random(7);
+    QStringList lines;
+    for (int i = 0; i < 30'000; ++i) {
+      QString line;
+      for (auto n = random() % 9; n > 0; --n) line += pieces[random() % std::size(pieces)];
+      lines << line;
+    }
+    const QString text = lines.join(QLatin1Char('\n'));
+    TEditForm* w = Window(text);
+
+    const Collation collation(w->Editor->Encoding().Valued());
+    std::vector<std::string> keys;
+    for (const QString& line : lines)
+      keys.push_back(collation.SortKey(std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()),
+                                                           static_cast<std::size_t>(line.size()))));
+    QString sorted;
+    for (std::size_t i : QuicksortOrder(keys)) sorted += lines[static_cast<qsizetype>(i)] + QLatin1Char('\n');
+
+    w->Sortselection1->trigger();
+    QVERIFY(w->Editor->toPlainText() == sorted);
+    QVERIFY(w->Editor->Modified());
+    w->Editor->undo();
+    QVERIFY(w->Editor->toPlainText() == text);
+    QVERIFY(!w->Editor->Modified());
+    w->Editor->redo();
+    QVERIFY(w->Editor->toPlainText() == sorted);
+    QVERIFY(f->Errors().isEmpty());
+  }
+
+  // A new text that cannot be made leaves the text as it was, and the typing before it
+  // still undoes.
+  void replacementWhoseTextFailsKeepsTheText() {
+    TEditForm* w = Window(QStringLiteral("one\ntwo"));
+    QTest::keyClicks(w->Editor, QStringLiteral("X"));
+    QTextDocument& document = *w->Editor->document();
+    bool thrown = false;
+    try {
+      shell::ReplaceWholeText(document, document.toRawText(), []() -> QString { throw std::runtime_error("none"); });
+    } catch (const std::runtime_error&) {
+      thrown = true;
+    }
+    QVERIFY(thrown);
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("Xone\ntwo"));
+    w->Editor->undo();
+    w->Editor->undo();
+    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("one\ntwo"));
   }
 
   // Font, Cancel: no window changes, but the current font becomes this window's.

@@ -32,6 +32,9 @@ class Collation {
   std::string SortKey(std::string_view text) const;
   // The same for a text that is already UTF-16, whatever the encoding.
   std::string SortKey(std::u16string_view text) const;
+  // The first `bytes` bytes of SortKey(text), or all of it when it is no longer; a long
+  // text costs only as much of it as those bytes need.
+  std::string SortKeyPart(std::u16string_view text, std::size_t bytes) const;
 
   TextEncoding Encoding() const;
 
