@@ -359,7 +359,7 @@ class EditingToolsTest : public QObject {
     const QString text = lines.join(QLatin1Char('\n'));
     TEditForm* w = Window(text);
 
-    const Collation collation(w->Editor->Encoding().Valued());
+    const Collation collation(w->Doc().Encoding());
     std::vector<std::string> keys;
     for (const QString& line : lines)
       keys.push_back(collation.SortKey(std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()),
@@ -368,13 +368,13 @@ class EditingToolsTest : public QObject {
     for (std::size_t i : QuicksortOrder(keys)) sorted += lines[static_cast<qsizetype>(i)] + QLatin1Char('\n');
 
     w->Sortselection1->trigger();
-    QVERIFY(w->Editor->toPlainText() == sorted);
-    QVERIFY(w->Editor->Modified());
-    w->Editor->undo();
-    QVERIFY(w->Editor->toPlainText() == text);
-    QVERIFY(!w->Editor->Modified());
-    w->Editor->redo();
-    QVERIFY(w->Editor->toPlainText() == sorted);
+    QVERIFY(Text(*w) == sorted);
+    QVERIFY(w->Doc().Modified());
+    w->Undo1Click(nullptr);
+    QVERIFY(Text(*w) == text);
+    QVERIFY(!w->Doc().Modified());
+    w->Redo1Click(nullptr);
+    QVERIFY(Text(*w) == sorted);
     QVERIFY(f->Errors().isEmpty());
   }
 
@@ -383,7 +383,7 @@ class EditingToolsTest : public QObject {
   void replacementWhoseTextFailsKeepsTheText() {
     TEditForm* w = Window(QStringLiteral("one\ntwo"));
     QTest::keyClicks(w->Editor, QStringLiteral("X"));
-    QTextDocument& document = *w->Editor->document();
+    QTextDocument& document = *w->Doc().Text();
     bool thrown = false;
     try {
       shell::ReplaceWholeText(document, document.toRawText(), []() -> QString { throw std::runtime_error("none"); });
@@ -391,10 +391,10 @@ class EditingToolsTest : public QObject {
       thrown = true;
     }
     QVERIFY(thrown);
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("Xone\ntwo"));
-    w->Editor->undo();
-    w->Editor->undo();
-    QCOMPARE(w->Editor->toPlainText(), QStringLiteral("one\ntwo"));
+    QCOMPARE(Text(*w), QStringLiteral("Xone\ntwo"));
+    w->Undo1Click(nullptr);
+    w->Undo1Click(nullptr);
+    QCOMPARE(Text(*w), QStringLiteral("one\ntwo"));
   }
 
   // Font, Cancel: no window changes, but the current font becomes this window's.
