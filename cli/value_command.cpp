@@ -111,7 +111,9 @@ int RunValue(const std::vector<std::string>& args, Io io) {
     } else {
       std::optional<RuleTable> table = LoadOneTableOption(parsed, io.err);
       if (!table) return 1;
-      tables.push_back(LoadedTable{{}, std::move(*table), {}});
+      LoadedTable loaded;
+      loaded.table = std::move(*table);
+      tables.push_back(std::move(loaded));
     }
     return UnvaluedUnderTables(tables, TextOf(parsed, encoding, io.in), io);
   }

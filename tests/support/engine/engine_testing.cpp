@@ -4,6 +4,18 @@
 
 namespace tally {
 
+namespace {
+
+ReportOptions Options(int32_t columnStart, bool html, std::string_view fileName) {
+  ReportOptions options;
+  options.columnStart = columnStart;
+  options.html = html;
+  options.fileName = fileName;
+  return options;
+}
+
+}  // namespace
+
 RuleTable BuildRuleTable(std::string_view fileBytes) {
   return BuildRuleTableFromBytes(std::string(fileBytes));
 }
@@ -14,7 +26,7 @@ std::vector<std::string> CalculateReport(const std::vector<std::string_view>& li
   ReportLines report;
   report.lines.reserve(html ? 3 * lines.size() + 4 : lines.size() + 1);
   CalculateReport(lines, table, report,
-                  {.columnStart = columnStart, .html = html, .fileName = fileName});
+                  Options(columnStart, html, fileName));
   return std::move(report.lines);
 }
 
@@ -24,7 +36,7 @@ std::vector<std::string> SearchReport(const std::vector<std::string_view>& lines
                                       int32_t target, const Collation& collation) {
   ReportLines report;
   SearchReport(lines, table, target, collation, report,
-               {.columnStart = columnStart, .html = html, .fileName = fileName});
+               Options(columnStart, html, fileName));
   return std::move(report.lines);
 }
 
@@ -33,7 +45,7 @@ void WriteCalculateReport(const std::vector<std::string_view>& lines, int32_t co
                           const std::string& path) {
   ReportFile file(path);
   CalculateReport(lines, table, file,
-                  {.columnStart = columnStart, .html = html, .fileName = fileName});
+                  Options(columnStart, html, fileName));
   file.Finish();
 }
 
@@ -42,7 +54,7 @@ void WriteSearchReport(const std::vector<std::string_view>& lines, int32_t colum
                        int32_t target, const Collation& collation, const std::string& path) {
   ReportFile file(path);
   SearchReport(lines, table, target, collation, file,
-               {.columnStart = columnStart, .html = html, .fileName = fileName});
+               Options(columnStart, html, fileName));
   file.Finish();
 }
 
