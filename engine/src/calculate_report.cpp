@@ -1,3 +1,4 @@
+#include "line_words.h"
 #include "tally/integer_text.h"
 #include "tally/pipeline.h"
 #include "tally/report.h"
@@ -77,10 +78,10 @@ void CalculateReport(const std::vector<std::string_view>& lines, const RuleTable
   const std::vector<const RuleTable*> tables = {&table};
   if (options.html) {
     CalculatePrinter<true> printer(sink, options.fileName);
-    ValueLineWords(lines, options.columnStart, tables, printer, options.progress);
+    detail::ValueLineWordsInto(lines, options.columnStart, tables, printer, options.progress);
   } else {
     CalculatePrinter<false> printer(sink, options.fileName);
-    ValueLineWords(lines, options.columnStart, tables, printer, options.progress);
+    detail::ValueLineWordsInto(lines, options.columnStart, tables, printer, options.progress);
   }
 }
 
