@@ -111,11 +111,12 @@ TEST(CliEncoding, UnknownNameIsAUsageErrorListingTheNames) {
     const CallResult r = Call(args, "a");
     EXPECT_EQ(r.status, 2) << args[0];
     EXPECT_TRUE(r.out.empty());
-    if (args.size() > 2)
+    if (args.size() > 2) {
       EXPECT_NE(r.err.find("utf-8, windows-1252, windows-1255, iso-8859-8, windows-1253, "
                            "iso-8859-7, windows-1256, iso-8859-6, windows-1251, koi8-r"),
                 std::string::npos)
           << r.err;
+    }
   }
   // Refused before the rules are looked for: no "rules.txt" is written.
   EXPECT_EQ(testing::EntryCount(), 0);

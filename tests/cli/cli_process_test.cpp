@@ -150,8 +150,9 @@ TEST_F(CliProcess, APlantedRulesFileIsNotFollowed) {
     const Outcome r = Run(std::string(c.plant) + " && timeout 10 \"$CLI\" value a > value.txt");
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
-    if (c.status == 0)
+    if (c.status == 0) {
       EXPECT_EQ(testing::ReadFile("value.txt"), std::string(c.name) == "own link" ? "7\n" : "9\n");
+    }
     EXPECT_EQ(testing::ReadFile("victim/file.txt"), "a=7\n");
     EXPECT_FALSE(fs::exists("victim/new.txt"));
   }

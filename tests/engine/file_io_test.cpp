@@ -569,7 +569,9 @@ TEST(FileIo, FixedNamesFollowOnlyTheUsersOwnEntries) {
       EXPECT_EQ(FailureOf([] { WriteFixedNameFile("fixed.txt", "new"); }),
                 "Cannot create file fixed.txt");
       EXPECT_EQ(FailureOf([] { WriteDefaultRules("fixed.txt"); }), "Cannot create file fixed.txt");
-      if (reader.get() >= 0) EXPECT_EQ(ReadAvailable(reader.get()), "");
+      if (reader.get() >= 0) {
+        EXPECT_EQ(ReadAvailable(reader.get()), "");
+      }
     }
     // Whatever happened here, nothing outside the folder changed.
     EXPECT_EQ(testing::ReadFile("victim/file.txt"), "victim's");
@@ -597,7 +599,9 @@ TEST(FileIo, AFixedNameReplacesAnotherUsersFileByTheUsersOwn) {
     testing::WriteFile("fixed.txt", "theirs");
     ::chmod("fixed.txt", 0644);
     testing::OtherUser other;
-    if (others) ASSERT_TRUE(other.Give("fixed.txt"));
+    if (others) {
+      ASSERT_TRUE(other.Give("fixed.txt"));
+    }
     WriteFixedNameFile("fixed.txt", "report");
     struct stat st;
     ASSERT_EQ(::lstat("fixed.txt", &st), 0);

@@ -83,7 +83,9 @@ TEST(ShippedTables, PrecomposedAndDecomposedLettersTakeTheirBaseLettersValue) {
         ++checked;
       }
     }
-    if (coveredScript) EXPECT_GT(checked, 0);
+    if (coveredScript) {
+      EXPECT_GT(checked, 0);
+    }
   }
 }
 

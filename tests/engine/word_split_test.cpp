@@ -88,7 +88,9 @@ TEST(SplitLineWords, PlacedItemsAreTheItemsWhereTheyStand) {
     for (std::size_t i = 0; i < items.size(); ++i) {
       ASSERT_EQ(placed[i].text, items[i]) << line;
       ASSERT_LE(placed[i].offset, line.size()) << line;
-      if (i > 0) ASSERT_GT(placed[i].offset, placed[i - 1].offset) << line;
+      if (i > 0) {
+        ASSERT_GT(placed[i].offset, placed[i - 1].offset) << line;
+      }
       const std::string_view at = std::string_view(line).substr(placed[i].offset);
       if (at.starts_with('"')) {
         ++quoted;

@@ -88,7 +88,7 @@ struct ReportOptions {
   bool html = false;
   std::string_view fileName = "Untitled";  // for the HTML header: the full path or "Untitled"
   ReportProgress* progress = nullptr;
-  RunLimits limits;  // Search: which runs are listed
+  RunLimits limits{};  // Search: which runs are listed
 };
 
 // Every word followed by its value, each line's total, then the document's total.
