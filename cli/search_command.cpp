@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <limits>
 #include <ostream>
 
 #include "commands.h"
@@ -41,13 +42,17 @@ std::vector<int32_t> ParseTargets(const std::string& text) {
 std::size_t ParseCount(const ParsedArgs& parsed, const std::string& option, std::size_t fallback) {
   const auto text = parsed.Value(option);
   if (!text) return fallback;
+  // A count too large to hold means more than any limit can: it stops at the largest.
+  constexpr std::size_t kLargest = std::numeric_limits<std::size_t>::max();
   std::size_t value = 0;
-  bool digits = !text->empty() && text->size() <= 9;
+  bool digits = !text->empty();
   for (char c : *text) {
-    if (c < '0' || c > '9')
+    if (c < '0' || c > '9') {
       digits = false;
-    else
-      value = value * 10 + static_cast<std::size_t>(c - '0');
+      continue;
+    }
+    const auto digit = static_cast<std::size_t>(c - '0');
+    value = value > (kLargest - digit) / 10 ? kLargest : value * 10 + digit;
   }
   if (!digits || value == 0) throw UsageError(option + " needs a whole number from 1 up");
   return value;

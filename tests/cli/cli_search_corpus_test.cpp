@@ -183,8 +183,8 @@ TEST(CliSearchCorpus, LargeOutputsKeepTheirOrder) {
   const CallResult one = Call({"search", "3,6", "c", "--format", "tsv", "-j", "1"});
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_GT(one.out.size(), 8u << 20);
-  // Workers past the cores are not made: a thousand million are the cores' number.
-  for (const char* workers : {"2", "8", "999999999"})
+  // Workers past the cores are not made: a thousand million, or more, are the cores' number.
+  for (const char* workers : {"2", "8", "999999999", "12345678901234567890123"})
     EXPECT_TRUE(Call({"search", "3,6", "c", "--format", "tsv", "-j", workers}).out == one.out)
         << workers;
   // A failed write ends the whole run at once, in one line, whichever worker met it.
@@ -326,6 +326,9 @@ TEST(CliSearchCorpus, WordLimitsAtTheirEdges) {
       {{"--min-words", "3"}, "on a mat  = 64\r\n"},
       {{"--min-words", "4"}, ""},
       {{"--min-words", "3", "--max-words", "3"}, "on a mat  = 64\r\n"},
+      // A count past any that could matter is no limit, or a limit no run reaches.
+      {{"--max-words", "99999999999999999999999"}, "cat sat  = 64\r\non a mat  = 64\r\n"},
+      {{"--min-words", "10000000000"}, ""},
   };
   for (const auto& [limits, expected] : cases) {
     std::vector<std::string> args = {"search", "64", "cat.txt"};
