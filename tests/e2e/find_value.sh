@@ -20,8 +20,7 @@ launch_program "$work"
 open_document "$work/cat.txt"
 
 # The keyboard reaches the document window once its menu opens from a key.
-xdotool key --clearmodifiers alt+f
-wait_menu || fail "no menu opened after Alt+F"
+open_menu f || fail "no menu opened after Alt+F"
 xdotool key Escape Escape
 
 xdotool key --clearmodifiers ctrl+f

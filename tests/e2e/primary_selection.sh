@@ -39,9 +39,7 @@ launch_program "$work" small.txt
 # The keyboard reaches the document window once its menu opens from a key; until then the
 # keys are tried again.
 for _ in $(seq 10); do
-  xdotool windowactivate --sync "$frame"
-  xdotool key --clearmodifiers alt+f
-  wait_menu || fail "no menu opened after Alt+F"
+  open_menu f || fail "no menu opened after Alt+F"
   xdotool key Escape Escape
   xdotool key --clearmodifiers ctrl+Home shift+End
   wait_selection primary 3 'alpha beta' && break

@@ -104,6 +104,18 @@ wait_menu() {
   return 1
 }
 
+# Opens a menu by its key, Alt+$1, pressing it again while none has opened: a key sent
+# before the window has the keyboard, or while the machine is busy, is lost. False when no
+# menu opened in five tries.
+open_menu() {
+  for _ in $(seq 5); do
+    xdotool windowactivate --sync "$frame" 2>/dev/null || true
+    xdotool key --clearmodifiers "alt+$1"
+    wait_menu && return 0
+  done
+  return 1
+}
+
 # Presses the access key $1 of a menu that was just asked to open, once a pop-up menu
 # window is mapped (or after two seconds).
 wait_menu_key() {
