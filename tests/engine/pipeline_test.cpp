@@ -21,18 +21,6 @@ namespace {
 const char* const kPieces[] = {"a", "b", "ab", "AB", "c", "x", "\xC3\xA9", "\xE9", "\"q\"", "\"q"};
 const char* const kGaps[] = {" ", "  ", ",", ", ", ",,", "-", "\t", "&", "\r"};
 
-std::string RandomLine(std::mt19937& rng) {
-  std::string line;
-  if (rng() % 4 == 0) line += kGaps[rng() % std::size(kGaps)];
-  for (int i = 0, words = static_cast<int>(rng() % 6); i < words; ++i) {
-    if (i > 0) line += kGaps[rng() % std::size(kGaps)];
-    for (int k = 0, pieces = 1 + static_cast<int>(rng() % 2); k < pieces; ++k)
-      line += kPieces[rng() % std::size(kPieces)];
-  }
-  if (rng() % 10 == 0) line += std::string("\0 a", 3);
-  return line;
-}
-
 const char* const kRules[] = {
     "a=1\r\nb=2\r\nc=3\r\nx=24\r\nq=7\r\n",
     "a=1\r\nb=-2\r\nab=5\r\nc=0\r\n\xE9=4\r\n\xC3\xA9=4\r\nx=-1\r\n",
@@ -67,7 +55,7 @@ TEST(Pipeline, LineWordsMatchTheLiteralSplitAndValues) {
   std::size_t quoted = 0;
   for (int round = 0; round < 1500; ++round) {
     std::vector<std::string> text(rng() % 5);
-    for (auto& line : text) line = RandomLine(rng);
+    for (auto& line : text) line = RandomLine(rng, kPieces, kGaps);
     const std::vector<std::string_view> lines(text.begin(), text.end());
     const int32_t columnStart = rng() % 3 == 0 ? static_cast<int32_t>(rng() % 5) : 0;
     const std::vector<RuleTable> tables = {BuildRuleTable(kRules[rng() % std::size(kRules)]),
@@ -123,7 +111,7 @@ TEST(Pipeline, RunRecordsMatchTheLiteralWalkFromEveryPlacer) {
   std::size_t found = 0, longRuns = 0;
   for (int round = 0; round < 1500; ++round) {
     std::vector<std::string> text(rng() % 6);
-    for (auto& line : text) line = RandomLine(rng);
+    for (auto& line : text) line = RandomLine(rng, kPieces, kGaps);
     const std::vector<std::string_view> lines(text.begin(), text.end());
     const int32_t columnStart = rng() % 3 == 0 ? static_cast<int32_t>(rng() % 5) : 0;
     const RuleTable table = BuildRuleTable(kRules[rng() % std::size(kRules)]);

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "engine_testing.h"
 #include "literal_reference.h"
 #include "literal_search.h"
 #include "tally/report.h"
@@ -24,19 +25,6 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 const char* const kPieces[] = {"a", "b",  "ab",       "AB",   "c",    "e",
                                "x", "42", "\xC3\xA9", "\xE9", "\x7F", "z"};
 const char* const kGaps[] = {" ", "  ", ", ", "-", "'", "\t", "\r", "&"};
-
-std::string RandomLine(std::mt19937& rng) {
-  std::string line;
-  if (rng() % 4 == 0) line += kGaps[rng() % std::size(kGaps)];
-  for (int i = 0, words = static_cast<int>(rng() % 6); i < words; ++i) {
-    if (i > 0) line += kGaps[rng() % std::size(kGaps)];
-    for (int k = 0, pieces = 1 + static_cast<int>(rng() % 2); k < pieces; ++k)
-      line += kPieces[rng() % std::size(kPieces)];
-  }
-  // What follows a NUL is no part of the line's words.
-  if (rng() % 10 == 0) line += std::string("\0 a", 3);
-  return line;
-}
 
 // Small positive values, negative ones, and values whose sums go round the 32-bit circle.
 const char* const kRules[] = {
@@ -78,7 +66,7 @@ TEST(RunPositions, MatchTheLiteralWalkAndPointAtTheirWords) {
   std::size_t found = 0, multiLine = 0;
   for (int round = 0; round < 3000; ++round) {
     std::vector<std::string> text(rng() % 6);
-    for (auto& line : text) line = RandomLine(rng);
+    for (auto& line : text) line = RandomLine(rng, kPieces, kGaps);
     const std::vector<std::string_view> lines(text.begin(), text.end());
     const std::size_t lineBreak = 1 + rng() % 2;
     const int32_t columnStart = rng() % 4 == 0 ? static_cast<int32_t>(rng() % 4) : 0;

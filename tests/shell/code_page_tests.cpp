@@ -239,10 +239,7 @@ class UnvaluedStatusTest : public QObject {
   }
   void Settle() { QCoreApplication::processEvents(); }
   void Select(TEditForm* w, int start, int end) {
-    QTextCursor c = Caret(*w);
-    c.setPosition(start);
-    c.setPosition(end, QTextCursor::KeepAnchor);
-    SetCaret(*w, c);
+    test::Select(*w, start, end);
     Settle();
   }
 

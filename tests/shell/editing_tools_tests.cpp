@@ -36,13 +36,6 @@ void ClipboardWithoutText() {
   Clipboard()->setImage(image);
 }
 
-void Select(TEditForm* w, int from, int to) {
-  QTextCursor c = Caret(*w);
-  c.setPosition(from);
-  c.setPosition(to, QTextCursor::KeepAnchor);
-  SetCaret(*w, c);
-}
-
 // A key pressed on the keyboard: it goes to whatever has the focus.
 void PressCtrl(Qt::Key key) {
   QWidget* focus = QApplication::focusWidget();
@@ -146,8 +139,8 @@ class EditingToolsTest : public QObject {
     auto reset = [&] {
       for (int i = 0; i < 4; ++i) menuItems[i]->setEnabled(!menu[i]);
       for (int i = 0; i < 3; ++i) popupItems[i]->setEnabled(!popup[i]);
-      if (selected) Select(w, 0, 4);
-      else Select(w, 3, 3);
+      if (selected) Select(*w, 0, 4);
+      else Select(*w, 3, 3);
       if (clipboardText) Clipboard()->setText(QStringLiteral("clip"));
       else ClipboardWithoutText();
     };
@@ -203,7 +196,7 @@ class EditingToolsTest : public QObject {
     TEditForm* w = Window(QStringLiteral("abcd"));
     w->Edit1Click(w->Edit1->menuAction());
     QVERIFY(!w->Cut1->isEnabled());
-    Select(w, 1, 3);
+    Select(*w, 1, 3);
     PressCtrl(Qt::Key_X);
     QVERIFY(w->Cut1->isEnabled());  // enabled by the enabling the key ran
     QCOMPARE(Clipboard()->text(), QStringLiteral("bc"));
@@ -212,14 +205,14 @@ class EditingToolsTest : public QObject {
     // The editor's own keys still work: undo, and Del.
     PressCtrl(Qt::Key_Z);
     QCOMPARE(Text(*w), QStringLiteral("abcd"));
-    Select(w, 0, 0);
+    Select(*w, 0, 0);
     QTest::keyClick(w->Editor, Qt::Key_Delete);
     QCOMPARE(Text(*w), QStringLiteral("bcd"));
   }
 
   void pasteIsDisabledExactlyWhenTheClipboardHoldsNoText() {
     TEditForm* w = Window(QStringLiteral("ab"));
-    Select(w, 1, 1);
+    Select(*w, 1, 1);
     ClipboardWithoutText();
     PressCtrl(Qt::Key_V);
     QVERIFY(!w->Paste1->isEnabled());
@@ -237,7 +230,7 @@ class EditingToolsTest : public QObject {
     Clipboard()->setText(QStringLiteral("kept"));
     PressCtrl(Qt::Key_D);  // nothing selected: nothing happens
     QCOMPARE(Text(*w), QStringLiteral("one two"));
-    Select(w, 3, 7);
+    Select(*w, 3, 7);
     PressCtrl(Qt::Key_D);
     QCOMPARE(Text(*w), QStringLiteral("one"));
     QCOMPARE(Clipboard()->text(), QStringLiteral("kept"));
@@ -250,7 +243,7 @@ class EditingToolsTest : public QObject {
 
   void menuCommandsWorkOnTheirWindow() {
     TEditForm* w = Window(QStringLiteral("alpha\nbeta"));
-    Select(w, 0, 6);
+    Select(*w, 0, 6);
     w->Copy1->trigger();
     QCOMPARE(Clipboard()->text(), QStringLiteral("alpha\n"));
     QVERIFY(!w->Doc().Modified());
@@ -267,9 +260,9 @@ class EditingToolsTest : public QObject {
 
   void aShortcutActsOnTheActiveWindowOnly() {
     TEditForm* first = Window(QStringLiteral("first"));
-    Select(first, 0, 5);
+    Select(*first, 0, 5);
     TEditForm* second = Window(QStringLiteral("second"));
-    Select(second, 0, 3);
+    Select(*second, 0, 3);
     QCOMPARE(f->frame->ClientArea->activeSubWindow(), second);
     PressCtrl(Qt::Key_X);
     QCOMPARE(Clipboard()->text(), QStringLiteral("sec"));
@@ -312,7 +305,7 @@ class EditingToolsTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, sorted);
     TEditForm* w = Window(text);
-    Select(w, 0, 1);  // the selection plays no part
+    Select(*w, 0, 1);  // the selection plays no part
     w->Sortselection1->trigger();
     QCOMPARE(Text(*w), sorted);
     QVERIFY(w->Doc().Modified());

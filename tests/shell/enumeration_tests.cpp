@@ -41,18 +41,11 @@ std::string CrLf(std::initializer_list<std::string> lines) {
   return out;
 }
 
-void Select(TEditForm* w, int anchor, int position) {
-  QTextCursor c(w->Doc().Text());
-  c.setPosition(anchor);
-  c.setPosition(position, QTextCursor::KeepAnchor);
-  SetCaret(*w, c);
-}
-
 // The first occurrence of text in the window's document.
 void SelectText(TEditForm* w, const QString& text) {
   const int at = static_cast<int>(Text(*w).indexOf(text));
   QVERIFY2(at >= 0, qPrintable(text));
-  Select(w, at, at + static_cast<int>(text.size()));
+  Select(*w, at, at + static_cast<int>(text.size()));
 }
 
 QStringList Messages(const ShellFixture& f) {
@@ -104,7 +97,7 @@ class SelectionValueTest : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("cat.txt [Selected text: %1]").arg(value));
     // Backwards gives the same.
     const QTextCursor c = Caret(*w);
-    Select(w, c.selectionEnd(), c.selectionStart());
+    Select(*w, c.selectionEnd(), c.selectionStart());
     QCOMPARE(w->windowTitle(), QStringLiteral("cat.txt [Selected text: %1]").arg(value));
   }
 
@@ -138,7 +131,7 @@ class SelectionValueTest : public QObject {
     for (const auto& [anchor, position] : {std::pair{0, length}, std::pair{3, length - 2},
                                            std::pair{length - 1, 1}, std::pair{5, length * 2 / 3}}) {
       if (anchor == 5) WriteBytes(f->Path("rules.txt"), rules + "\r\n");
-      Select(w, anchor, position);
+      Select(*w, anchor, position);
       const std::string selected = SelectedBytes(*w);
       QCOMPARE(w->windowTitle(),
                QStringLiteral("long.txt [Selected text: %1]").arg(TextValue(selected, table)));
@@ -187,10 +180,10 @@ class SelectionValueTest : public QObject {
     TEditForm* w = f->Open("doc.txt", file.toStdString());
     for (bool wrap : {false, true}) {
       if (wrap) w->Wordwrap1->trigger();
-      Select(w, from, from);
-      Select(w, from, to);
+      Select(*w, from, from);
+      Select(*w, from, to);
       QCOMPARE(w->windowTitle(), QStringLiteral("doc.txt [Selected text: %1]").arg(value));
-      Select(w, to, from);
+      Select(*w, to, from);
       QCOMPARE(w->windowTitle(), QStringLiteral("doc.txt [Selected text: %1]").arg(value));
     }
   }
@@ -200,10 +193,10 @@ class SelectionValueTest : public QObject {
   void handlerRunsOncePerNewSelection() {
     TEditForm* w = f->NewWith(QStringLiteral("the cat sat"));
     QFile::remove(f->Path("rules.txt"));
-    Select(w, 0, 7);
+    Select(*w, 0, 7);
     QCOMPARE(Messages(*f), QStringList{kMissing});
     // The same selection again is no change.
-    Select(w, 0, 7);
+    Select(*w, 0, 7);
     QCOMPARE(Messages(*f).size(), 1);
   }
 
@@ -216,7 +209,7 @@ class SelectionValueTest : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 200]"));
     // A file of the same length: the cached line values must not outlive the old rules.
     WriteBytes(f->Path("rules.txt"), "c=200\r\n");
-    Select(w, 9, 0);
+    Select(*w, 9, 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 400]"));
   }
 
@@ -227,9 +220,9 @@ class SelectionValueTest : public QObject {
     w->Selectall1Click(nullptr);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 97]"));
     WriteBytes(f->Path("rules.txt"), std::string(DefaultRulesText()) + "#!word-rule kolel\r\n");
-    Select(w, 11, 0);
+    Select(*w, 11, 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 100]"));  // 34 + 25 + 41
-    Select(w, 1, 5);  // "he c": two words cut short
+    Select(*w, 1, 5);  // "he c": two words cut short
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 18]"));
   }
 
@@ -272,7 +265,7 @@ class SelectionValueTest : public QObject {
     for (const QString& step : steps) {
       const QStringList part = step.split(QLatin1Char(' '));
       if (part[0] == QLatin1String("type")) {
-        Select(w, part[1].toInt(), part[1].toInt());
+        Select(*w, part[1].toInt(), part[1].toInt());
         const QString typed = QString(part[2]).replace(QLatin1String("\\n"), QLatin1String("\n"));
         for (QChar c : typed) {
           if (c == QLatin1Char('\n'))
@@ -281,7 +274,7 @@ class SelectionValueTest : public QObject {
             QTest::keyClick(w->Editor, c.toLatin1());
         }
       } else {
-        Select(w, part[1].toInt(), part[2].toInt());
+        Select(*w, part[1].toInt(), part[2].toInt());
         QCOMPARE(w->windowTitle(), QStringLiteral("doc.txt [Selected text: %1]").arg(part[3]));
       }
     }
@@ -325,29 +318,29 @@ class SelectionValueTest : public QObject {
       QVERIFY(other.Give("rules.txt"));
     }
     ::alarm(30);  // a caret move that waits fails the test instead of hanging it
-    for (int move = 0; move < 40; ++move) Select(w, move % 7, move % 7 + 1 + move % 3);
+    for (int move = 0; move < 40; ++move) Select(*w, move % 7, move % 7 + 1 + move % 3);
     QCOMPARE(toldSoFar(), told);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: ?]"));
     // The commands tell it every time.
     w->Calculate1->trigger();
     QCOMPARE(toldSoFar().size(), 2 * told.size());
-    for (int move = 0; move < 10; ++move) Select(w, 0, move + 1);
+    for (int move = 0; move < 10; ++move) Select(*w, 0, move + 1);
     QCOMPARE(toldSoFar().size(), 2 * told.size());
     ::alarm(0);
     // Another folder is another situation.
     QVERIFY(QDir::setCurrent(f->dir.path()));
     QFile::remove(f->Path(QStringLiteral("rules.txt")));
     QVERIFY(QFile::setPermissions(f->dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    Select(w, 0, 3);
+    Select(*w, 0, 3);
     QCOMPARE(toldSoFar().size(), 2 * told.size() + 2);
     // Once rules can be made, the caret move makes them as ever.
     QVERIFY(QFile::setPermissions(f->dir.path(),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    Select(w, 0, 7);
+    Select(*w, 0, 7);
     QCOMPARE(Messages(*f).last(), kMissing);
     QCOMPARE(ReadBytes(f->Path("rules.txt")), std::string(DefaultRulesText()));
     QCOMPARE(f->Newest()->FileName(), QStringLiteral("rules.txt"));
-    Select(w, 4, 7);
+    Select(*w, 4, 7);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 24]"));
   }
 
@@ -356,13 +349,13 @@ class SelectionValueTest : public QObject {
     WriteBytes(f->Path("rules.txt"), "a=$80000000\nb=2\n");
     SelectText(w, QStringLiteral("b"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 2]"));
-    Select(w, 0, 7);
+    Select(*w, 0, 7);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 2]"));
     QCOMPARE(f->Errors(), QStringList{"'-2147483648' is not a valid integer value."});
     // A line that failed holds no value: it fails again from the cache's side.
-    Select(w, 0, 0);
+    Select(*w, 0, 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 0]"));
-    Select(w, 7, 0);
+    Select(*w, 7, 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 0]"));
     QCOMPARE(f->Errors().size(), 2);
   }
@@ -799,7 +792,7 @@ class ReportCommandTest : public QObject {
     TEditForm* w = f->Open("long.txt", LongDocument());
     if (!oldResults.isNull()) WriteBytes(f->Path("results.txt"), oldResults.toStdString());
     w->Wordwrap1->trigger();
-    Select(w, 30, 50);
+    Select(*w, 30, 50);
     const QString caption = w->windowTitle();
     const QStringList files = QDir(f->dir.path()).entryList(QDir::Files);
     const int windows = f->WindowCount();

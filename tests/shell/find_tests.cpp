@@ -64,13 +64,6 @@ void FindInBar(TEditForm* w, const QString& text) {
   QTRY_VERIFY(!w->FindBar1->Searching());
 }
 
-void Select(TEditForm* w, int from, int to) {
-  QTextCursor c = Caret(*w);
-  c.setPosition(from);
-  c.setPosition(to, QTextCursor::KeepAnchor);
-  SetCaret(*w, c);
-}
-
 QString Selected(TEditForm* w) { return Caret(*w).selectedText(); }
 
 std::vector<FoundRange> Ranges(std::initializer_list<std::array<int, 3>> list) {
@@ -199,7 +192,7 @@ class FindBarTest : public QObject {
 
   void ctrlFStartsFromTheWordAtTheCaretAndHighlightsWithoutMoving() {
     TEditForm* w = f->NewWith(QStringLiteral("a cat, a Cat\nand a dog"));
-    Select(w, 3, 3);
+    Select(*w, 3, 3);
     Press(Qt::Key_F, Qt::ControlModifier);
     QVERIFY(w->FindBar1->isVisible());
     QCOMPARE(QApplication::focusWidget(), FindField(w));
@@ -212,7 +205,7 @@ class FindBarTest : public QObject {
     QVERIFY(!Caret(*w).hasSelection());
 
     // A selection on one line is the first text; Escape keeps the selection.
-    Select(w, 16, 21);
+    Select(*w, 16, 21);
     w->Editor->setFocus();
     Press(Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(FindField(w)->text(), QStringLiteral(" a do"));
@@ -248,7 +241,7 @@ class FindBarTest : public QObject {
 
   void findNextIsEnabledOnlyWithSomethingToFind() {
     TEditForm* w = f->NewWith(QStringLiteral("cat cat"));
-    Select(w, 1, 1);
+    Select(*w, 1, 1);
     w->Edit1Click(w->Edit1->menuAction());
     QVERIFY(!w->Findnext1->isEnabled());
     QVERIFY(!w->Findprevious1->isEnabled());
@@ -283,7 +276,7 @@ class FindBarTest : public QObject {
 
   void theFieldKeepsItsEditingKeys() {
     TEditForm* w = f->NewWith(QStringLiteral("cat dog"));
-    Select(w, 0, 3);
+    Select(*w, 0, 3);
     FindInBar(w, QStringLiteral("dog"));
     FindField(w)->selectAll();
     Press(Qt::Key_X, Qt::ControlModifier);
@@ -389,7 +382,7 @@ class FindBarTest : public QObject {
   // brought back, without touching the find field.
   void afterReplaceAllEveryChangeIsCountedAgain() {
     TEditForm* w = f->NewWith(QStringLiteral("cat dog cat dog cat"));
-    Select(w, 8, 8);  // the caret before the second "cat"
+    Select(*w, 8, 8);  // the caret before the second "cat"
     Press(Qt::Key_H, Qt::ControlModifier);
     QTest::keyClicks(FindField(w), QStringLiteral("cat"));
     QTRY_VERIFY(!w->FindBar1->Searching());
@@ -406,7 +399,7 @@ class FindBarTest : public QObject {
     QCOMPARE(w->FindBar1->Matches().size(), std::size_t{3});
     QVERIFY(!w->FindBar1->StatusText().contains(QStringLiteral("replaced")));
     QCOMPARE(w->Editor->extraSelections().size(), 3);
-    Select(w, 8, 8);
+    Select(*w, 8, 8);
     FindField(w)->setFocus();
     Press(Qt::Key_F3);
     QTRY_COMPARE(Selected(w), QStringLiteral("cat"));
@@ -441,7 +434,7 @@ class FindBarTest : public QObject {
     Press(Qt::Key_H, Qt::ControlModifier);
     QTest::keyClicks(FindField(w), QStringLiteral("cat"));
     QTRY_VERIFY(!w->FindBar1->Searching());
-    Select(w, caret, caret);
+    Select(*w, caret, caret);
     w->FindBar1->SetReplacement(QStringLiteral("tiger"));
     w->FindBar1->ReplaceAll();
     QCOMPARE(Text(*w), QStringLiteral("a tiger tiger b"));
@@ -564,7 +557,7 @@ class ValueFindTest : public QObject {
 
   void equalsAloneTakesTheSelectionsValue() {
     TEditForm* w = f->NewWith(QStringLiteral("The dog the cat 42"));
-    Select(w, 8, 11);  // "the", 33
+    Select(*w, 8, 11);  // "the", 33
     w->Find1->trigger();
     FindField(w)->setText(QStringLiteral("="));
     QTRY_VERIFY(!w->FindBar1->Searching());
@@ -572,7 +565,7 @@ class ValueFindTest : public QObject {
     QCOMPARE(w->FindBar1->StatusText(), QStringLiteral("2 of 2"));
 
     // Without a selection there is no value to find (not the value 0 of nothing).
-    Select(w, 2, 2);
+    Select(*w, 2, 2);
     FindField(w)->setText(QStringLiteral("=0"));
     QTRY_VERIFY(!w->FindBar1->Searching());
     QCOMPARE(w->FindBar1->Matches(), Ranges({{16, 2, 0}}));

@@ -126,13 +126,6 @@ QStringList FirstColumn(QTableWidget* table) {
   return texts;
 }
 
-void Select(TEditForm* w, int anchor, int position) {
-  QTextCursor c(w->Doc().Text());
-  c.setPosition(anchor);
-  c.setPosition(position, QTextCursor::KeepAnchor);
-  SetCaret(*w, c);
-}
-
 }  // namespace
 
 class ValuesViewTest : public QObject {
@@ -160,7 +153,7 @@ class ValuesViewTest : public QObject {
       if (step % 3 == 0) c.insertText(QString(letters[static_cast<int>(random() % letters.size())]));
       if (step % 7 == 0) c.deletePreviousChar();
       const int now = w->Doc().Text()->characterCount() - 1;
-      Select(w, static_cast<int>(random() % static_cast<unsigned>(now + 1)),
+      Select(*w, static_cast<int>(random() % static_cast<unsigned>(now + 1)),
              static_cast<int>(random() % static_cast<unsigned>(now + 1)));
       if (!Caret(*w).hasSelection()) continue;  // the word at the caret: below
       const std::string selected = SelectedBytes(*w);
@@ -189,7 +182,7 @@ class ValuesViewTest : public QObject {
     QFETCH(int, caret);
     QFETCH(QString, selection);
     TEditForm* w = f->NewWith(QStringLiteral("abc bad  ea, x"));
-    Select(w, caret, caret);
+    Select(*w, caret, caret);
     QCOMPARE(f->Rows()[0].selection, selection);
   }
 
@@ -198,9 +191,9 @@ class ValuesViewTest : public QObject {
     // The status bar goes on without the panel.
     f->frame->Values1->trigger();
     QVERIFY(f->Panel()->isHidden());
-    Select(w, 5, 10);  // "b, c\n"
+    Select(*w, 5, 10);  // "b, c\n"
     QCOMPARE(f->StatusText(), QStringLiteral("Line 3, column 1  Words: 2  Selection: 5  Document: 64"));
-    Select(w, 12, 12);
+    Select(*w, 12, 12);
     QCOMPARE(f->StatusText(), QStringLiteral("Line 4, column 2  Words: 0  Word: 52  Document: 64"));
 
     QVERIFY(!w->Margin());
@@ -280,7 +273,7 @@ class ValuesViewTest : public QObject {
   void ctrlCInThePanelCopiesItsRows() {
     TEditForm* w = f->NewWith(QStringLiteral("abc"));
     f->ChooseTables(w, {true, false});
-    Select(w, 0, 2);
+    Select(*w, 0, 2);
     f->Rows();
     QTableWidget* table = f->Panel()->Table();
     table->setFocus();
@@ -302,7 +295,7 @@ class ValuesViewTest : public QObject {
     f->ChooseTables(w, {true, true, true});
     QTableWidget* table = f->Panel()->Table();
     for (int caret : {0, 10}) {  // the values change: the cells and columns follow them
-      Select(w, caret, caret + 1);
+      Select(*w, caret, caret + 1);
       const auto& rows = f->Rows();
       QCOMPARE(rows[1].document, QStringLiteral("448000002"));
       for (int r = 0; r < table->rowCount(); ++r) {
@@ -364,7 +357,7 @@ class ValuesViewTest : public QObject {
     WriteBytes(f->Path("rules.txt"), "Letters and one too large\r\na=1\nc=3\nt=20\nx=$80000000\n");
     TEditForm* w = f->NewWith(QStringLiteral("cat x"));
     f->ChooseTables(w, {true, false});
-    Select(w, 0, 2);
+    Select(*w, 0, 2);
     f->Rows();
     QTableWidget* table = f->Panel()->Table();
     const QStringList tips = {ShownTip(table, 0, 1), ShownTip(table, 0, 2), ShownTip(table, 1, 1),
@@ -374,7 +367,7 @@ class ValuesViewTest : public QObject {
                                 "2^3; digital root 8; Fibonacci (6th)",  // doubled "ca" = 8
                                 "2^3; digital root 8; Fibonacci (6th)",  // doubled "cat x" = 8
                                 "Letters and one too large"}));
-    Select(w, 0, 3);
+    Select(*w, 0, 3);
     f->Rows();
     QCOMPARE(ShownTip(table, 0, 1), QStringLiteral("2^3 × 3; digital root 6"));  // "cat" = 24
   }
@@ -387,7 +380,7 @@ class ValuesViewTest : public QObject {
     TEditForm* w = f->NewWith(QStringLiteral("ab"));
     // Offered by name: doubled, greek-tiny, hebrew-tiny, vowels.
     f->ChooseTables(w, {true, true, true, true});
-    Select(w, 0, 2);
+    Select(*w, 0, 2);
     QCOMPARE(f->Rows().size(), std::size_t{5});
     QTableWidget* table = f->Panel()->Table();
     QCOMPARE(FirstColumn(table),
@@ -555,13 +548,13 @@ class ValuesViewTest : public QObject {
 
     WriteBytes(doubled, "a=2000\n");
     Settle(doubled);
-    Select(w, 0, 1);
+    Select(*w, 0, 1);
     f->frame->Values().Tables().FinishLoading();
     QCOMPARE(f->Rows()[1].selection, QStringLiteral("2000"));
     QCOMPARE(shell::TableSet::Reads(), before + 1);
     WriteBytes(f->Path("rules.txt"), "a=300\n");
     Settle(f->Path("rules.txt"));
-    Select(w, 1, 0);
+    Select(*w, 1, 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: 300]"));
     for (int step = 0; step < 5; ++step) move(w, step);
     QCOMPARE(shell::TableSet::Reads(), before + 2);
@@ -572,7 +565,7 @@ class ValuesViewTest : public QObject {
     TEditForm* w = f->NewWith(QStringLiteral("abc"));
     f->dialogs.AnswerTables(std::vector<bool>{true, false});
     w->Tables1->trigger();
-    Select(w, 0, 2);
+    Select(*w, 0, 2);
     QCOMPARE(f->Rows()[1].selection, shell::PendingCell());
     QCOMPARE(f->Rows()[1].document, shell::PendingCell());
     QCOMPARE(f->Rows()[0].document, QStringLiteral("6"));
@@ -589,7 +582,7 @@ class ValuesViewTest : public QObject {
     GrowPastTheLimit(large);
     f->SettleTables();
     TEditForm* w = f->NewWith(QStringLiteral("abc"));
-    Select(w, 0, 3);
+    Select(*w, 0, 3);
     const std::size_t before = shell::TableSet::Reads();
     f->ChooseTables(w, {true, false, true});
     const auto& offered = f->dialogs.TablesOffered();
@@ -608,8 +601,8 @@ class ValuesViewTest : public QObject {
     QCOMPARE(rows[1].document, QStringLiteral("106"));
 
     GrowPastTheLimit(f->Path("rules.txt"));
-    Select(w, 0, 2);
-    Select(w, 0, 1);
+    Select(*w, 0, 2);
+    Select(*w, 0, 1);
     QCOMPARE(f->Errors(), QStringList{"Table larger than 16 MB: rules.txt."});
     QCOMPARE(w->windowTitle(), QStringLiteral("Untitled [Selected text: ?]"));
     QCOMPARE(f->Rows()[0].error, QStringLiteral("Table larger than 16 MB: rules.txt"));
@@ -625,7 +618,7 @@ class ValuesViewTest : public QObject {
     f->ChooseTables(w, {true, false});
     LoadText(*w, text);
     // The caption has valued the selection under "rules.txt" by now; the other table waits.
-    Select(w, 0, static_cast<int>(text.size()));
+    Select(*w, 0, static_cast<int>(text.size()));
     const auto& before = f->Rows();
     QCOMPARE(before[0].document, QString::number(6 * 3 * shell::ValuesFeed::kLinesAtOnce));
     QCOMPARE(before[1].document, shell::PendingCell());
@@ -651,9 +644,9 @@ class ValuesViewTest : public QObject {
     TEditForm* w = f->NewWith(QString());
     LoadText(*w, text);
     // The caption values the whole text under "rules.txt" at once; its letters wait.
-    Select(w, 0, static_cast<int>(text.size()));
+    Select(*w, 0, static_cast<int>(text.size()));
     if (selected)
-      Select(w, 4, static_cast<int>(text.size()) - 4);  // all but two lines
+      Select(*w, 4, static_cast<int>(text.size()) - 4);  // all but two lines
     else
       MoveCaret(*w, QTextCursor::Start);
     const std::size_t counted = selected ? kLines - 2 : kLines;

@@ -16,6 +16,19 @@ ReportOptions Options(int32_t columnStart, bool html, std::string_view fileName)
 
 }  // namespace
 
+std::string RandomLine(std::mt19937& rng, std::span<const char* const> pieces,
+                       std::span<const char* const> gaps) {
+  std::string line;
+  if (rng() % 4 == 0) line += gaps[rng() % gaps.size()];
+  for (int i = 0, words = static_cast<int>(rng() % 6); i < words; ++i) {
+    if (i > 0) line += gaps[rng() % gaps.size()];
+    for (int k = 0, parts = 1 + static_cast<int>(rng() % 2); k < parts; ++k)
+      line += pieces[rng() % pieces.size()];
+  }
+  if (rng() % 10 == 0) line += std::string("\0 a", 3);
+  return line;
+}
+
 RuleTable BuildRuleTable(std::string_view fileBytes) {
   return BuildRuleTableFromBytes(std::string(fileBytes));
 }

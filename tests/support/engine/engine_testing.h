@@ -1,6 +1,8 @@
 #pragma once
 // Forms of the engine's functions that only tests and benchmarks need: a rule table from
 // a literal text, and reports kept whole as lines instead of streamed.
+#include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,12 @@
 #include "tally/rule_table.h"
 
 namespace tally {
+
+// A random line of up to five words, each of one or two pieces, between gaps (sometimes
+// one before the first); now and then a NUL and more after it, which is no part of the
+// line's words.
+std::string RandomLine(std::mt19937& rng, std::span<const char* const> pieces,
+                       std::span<const char* const> gaps);
 
 // BuildRuleTableFromBytes of a copy of the text.
 RuleTable BuildRuleTable(std::string_view fileBytes);
