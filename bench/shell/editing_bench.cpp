@@ -14,8 +14,8 @@
 #include <limits>
 
 #include "window_bench.h"
-#include "MDIEdit.h"
-#include "MDIFrame.h"
+#include "window/MDIEdit.h"
+#include "frame/MDIFrame.h"
 #include "platform/Application.h"
 #include "platform/ScriptedDialogs.h"
 

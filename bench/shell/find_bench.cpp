@@ -21,10 +21,10 @@
 #include <string>
 
 #include "window_bench.h"
-#include "FindBar.h"
-#include "MDIEdit.h"
-#include "MDIFrame.h"
-#include "ValueRunList.h"
+#include "find/FindBar.h"
+#include "window/MDIEdit.h"
+#include "frame/MDIFrame.h"
+#include "find/ValueRunList.h"
 #include "bench_data.h"
 #include "platform/Application.h"
 #include "platform/ScriptedDialogs.h"

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string_view>
 
-#include "Document.h"
-#include "MDIEdit.h"
-#include "MDIFrame.h"
-#include "TextReplacement.h"
+#include "document/Document.h"
+#include "window/MDIEdit.h"
+#include "frame/MDIFrame.h"
+#include "window/TextReplacement.h"
 #include "bench_data.h"
 
 namespace {

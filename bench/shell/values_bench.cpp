@@ -14,10 +14,10 @@
 #include <string>
 
 #include "window_bench.h"
-#include "FrameValues.h"
-#include "LineValuesMargin.h"
-#include "MDIEdit.h"
-#include "MDIFrame.h"
+#include "values/FrameValues.h"
+#include "values/LineValuesMargin.h"
+#include "window/MDIEdit.h"
+#include "frame/MDIFrame.h"
 #include "bench_data.h"
 #include "platform/Application.h"
 #include "platform/ScriptedDialogs.h"

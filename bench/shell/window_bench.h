@@ -9,9 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <string_view>
 
-#include "Document.h"
-#include "MDIEdit.h"
-#include "MDIFrame.h"
+#include "document/Document.h"
+#include "window/MDIEdit.h"
+#include "frame/MDIFrame.h"
 #include "bench_data.h"
 #include "platform/Application.h"
 #include "platform/ScriptedDialogs.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QKeyEvent>
 
-#include "Document.h"
+#include "document/Document.h"
 #include "platform/DocumentCodec.h"
 #include "tally/rule_table.h"
 #include "tally/text_lines.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "Document.h"
-#include "MDIEdit.h"
-#include "MDIFrame.h"
+#include "document/Document.h"
+#include "window/MDIEdit.h"
+#include "frame/MDIFrame.h"
 #include "platform/Application.h"
 #include "platform/RecordingLauncher.h"
 #include "platform/ScriptedDialogs.h"

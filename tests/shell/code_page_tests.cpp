@@ -8,12 +8,12 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "Document.h"
-#include "EncodingChoice.h"
+#include "document/Document.h"
+#include "window/EncodingChoice.h"
 #include "ShellFixture.h"
 #include "SuiteMain.h"
-#include "FrameValues.h"
-#include "UnvaluedStatus.h"
+#include "values/FrameValues.h"
+#include "values/UnvaluedStatus.h"
 #include "platform/DocumentCodec.h"
 
 using namespace tally;

@@ -17,7 +17,7 @@
 
 #include "ShellFixture.h"
 #include "SuiteMain.h"
-#include "TextReplacement.h"
+#include "window/TextReplacement.h"
 #include "tally/collation.h"
 #include "tally/line_sort.h"
 

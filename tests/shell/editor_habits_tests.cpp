@@ -12,8 +12,8 @@
 
 #include <climits>
 
-#include "CommandLine.h"
-#include "FileDrop.h"
+#include "frame/CommandLine.h"
+#include "window/FileDrop.h"
 #include "ShellFixture.h"
 #include "SuiteMain.h"
 

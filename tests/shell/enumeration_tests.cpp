@@ -12,13 +12,13 @@
 #include <QtTest>
 #include <random>
 
-#include "ReportCommands.h"
+#include "window/ReportCommands.h"
 #include "ShellFixture.h"
 #include "SuiteMain.h"
-#include "DocumentValues.h"
-#include "RulesCheck.h"
-#include "SelectionValue.h"
-#include "TextMeasures.h"
+#include "document/DocumentValues.h"
+#include "values/RulesCheck.h"
+#include "values/SelectionValue.h"
+#include "document/TextMeasures.h"
 #include "other_user.h"
 #include "platform/DocumentCodec.h"
 #include "tally/error.h"

@@ -10,12 +10,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "FindBar.h"
-#include "FindCommands.h"
-#include "FindModel.h"
+#include "find/FindBar.h"
+#include "find/FindCommands.h"
+#include "find/FindModel.h"
 #include "ShellFixture.h"
 #include "SuiteMain.h"
-#include "ValueFind.h"
+#include "find/ValueFind.h"
 #include "platform/DocumentCodec.h"
 #include "tally/error.h"
 #include "tally/rule_table.h"

@@ -6,12 +6,12 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "FindBar.h"
+#include "find/FindBar.h"
 #include "ShellFixture.h"
 #include "SuiteMain.h"
-#include "ValueFind.h"
-#include "ValueRunGroups.h"
-#include "ValueRunList.h"
+#include "find/ValueFind.h"
+#include "find/ValueRunGroups.h"
+#include "find/ValueRunList.h"
 #include "tally/rule_table.h"
 
 using namespace tally;

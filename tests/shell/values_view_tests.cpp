@@ -17,13 +17,13 @@
 #include <functional>
 #include <random>
 
-#include "FrameValues.h"
-#include "LineValueIndex.h"
-#include "LineValuesMargin.h"
+#include "values/FrameValues.h"
+#include "document/LineValueIndex.h"
+#include "values/LineValuesMargin.h"
 #include "ShellFixture.h"
-#include "UnvaluedStatus.h"
-#include "TableSet.h"
-#include "ValueCells.h"
+#include "values/UnvaluedStatus.h"
+#include "values/TableSet.h"
+#include "values/ValueCells.h"
 #include "SuiteMain.h"
 #include "platform/SettingsFile.h"
 #include "platform/TablesChooser.h"

@@ -24,6 +24,8 @@ enum class WordRule {
 inline constexpr std::string_view kWordRulePrefix = "#!word-rule";
 
 inline constexpr const char* kRulesFileName = "rules.txt";
+// The views keep the values of "rules.txt" under this name, apart from the tables by path.
+inline constexpr const char* kPrimaryTableName = kRulesFileName;
 inline constexpr std::string_view kRulesMissingMessage =
     "Rules file missing - rules.txt required: Dummy being created.";
 
