@@ -90,6 +90,7 @@ TEditForm::TEditForm(platform::WindowOwner* owner)
   auto* bodyLayout = new QVBoxLayout(body);
   bodyLayout->setContentsMargins(0, 0, 0, 0);
   bodyLayout->setSpacing(0);
+  notices_.emplace(bodyLayout, 0);
   Editor = new platform::TPlainEditor(body);
   Editor->setObjectName(QStringLiteral("Editor"));
   Editor->setDocument(document_->Text());
@@ -280,6 +281,10 @@ void TEditForm::IgnoreColumns1Click(QObject*) { Host()->AskIgnoreColumns(); }
 void TEditForm::Tables1Click(QObject*) { Host()->AskTables(); }
 
 void TEditForm::Linevalues1Click(QObject*) { Host()->ShowLineValues(!Host()->LineValuesShown()); }
+
+platform::NoticeBar* TEditForm::AddNoticeBar(const QString& objectName) {
+  return notices_->AddBar(objectName);
+}
 
 LineValuesMargin* TEditForm::Margin() const { return margin_; }
 

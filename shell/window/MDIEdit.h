@@ -16,6 +16,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/FontAndPrintDialogs.h"
 #include "platform/MenuMerge.h"
+#include "platform/NoticeBar.h"
 #include "platform/PlainEditor.h"
 #include "platform/WindowOwnership.h"
 #include "tally/rule_table.h"
@@ -148,6 +149,9 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
 
   platform::OwnedWindows& Owned() override { return owned_; }
 
+  // A new bar above the text, under those made before it; hidden until shown.
+  platform::NoticeBar* AddNoticeBar(const QString& objectName);
+
   void New1Click(QObject* Sender);
   void Open1Click(QObject* Sender);
   void Close1Click(QObject* Sender);
@@ -203,6 +207,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   ReportInputs GatherReportInputs() const;
 
   platform::OwnedWindows owned_;
+  std::optional<platform::NoticeArea> notices_;
   std::unique_ptr<SelectionValueModel> selectionValue_;
   QPointer<LineValuesMargin> margin_;
 };

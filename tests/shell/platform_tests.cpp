@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <random>
 #include <string>
@@ -18,6 +20,7 @@
 #include "platform/DocumentCodec.h"
 #include "platform/FileFilter.h"
 #include "platform/MenuMerge.h"
+#include "platform/NoticeBar.h"
 #include "platform/PlainEditor.h"
 #include "platform/PrimarySelection.h"
 #include "platform/ProgressWatch.h"
@@ -721,6 +724,46 @@ class PrimarySelectionTest : public QObject {
   }
 };
 
+class NoticeBarTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // A button hides the bar before its choice runs, and the choice may show the bar again
+  // with other buttons (the clicked one goes while its click is still running).
+  void choiceRunsAndMayShowAgain() {
+    tally::test::ShellFixture f;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* editor = new QPlainTextEdit(&window);
+    layout->addWidget(editor);
+    NoticeArea area(layout, 0);
+    NoticeBar* bar = area.AddBar(QStringLiteral("Changed"));
+    QCOMPARE(layout->indexOf(bar), 0);
+    QCOMPARE(layout->indexOf(area.AddBar(QStringLiteral("Other"))), 1);
+    window.show();
+    QVERIFY(bar->isHidden());
+    int kept = 0;
+    bar->Show(QStringLiteral("Changed on disk"),
+              {{QStringLiteral("Reload"),
+                [&] { bar->Show(QStringLiteral("Reloaded"), {{QStringLiteral("Undo"), {}}}); }},
+               {QStringLiteral("Keep"), [&] { ++kept; }}});
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->Choices(), QStringList({QStringLiteral("Reload"), QStringLiteral("Keep")}));
+    QTest::mouseClick(bar->Button(QStringLiteral("Keep")), Qt::LeftButton);
+    QCOMPARE(kept, 1);
+    QVERIFY(bar->isHidden());
+    bar->Show(QStringLiteral("Changed on disk"),
+              {{QStringLiteral("Reload"),
+                [&] { bar->Show(QStringLiteral("Reloaded"), {{QStringLiteral("Undo"), {}}}); }}});
+    QCOMPARE(bar->Choices(), QStringList({QStringLiteral("Reload")}));
+    QTest::mouseClick(bar->Button(QStringLiteral("Reload")), Qt::LeftButton);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->Message(), QStringLiteral("Reloaded"));
+    QCOMPARE(bar->Choices(), QStringList({QStringLiteral("Undo")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(bar->findChildren<QPushButton*>().size(), 1);
+  }
+};
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   DocumentCodecTest codec;
@@ -731,8 +774,9 @@ int main(int argc, char** argv) {
   SessionEndTest session;
   ProgressDialogTest progress;
   PrimarySelectionTest primary;
+  NoticeBarTest notices;
   return RunSuites(argc, argv, {&codec, &settings, &merge, &fileDialogs, &errorBox, &session,
-                                &progress, &primary});
+                                &progress, &primary, &notices});
 }
 
 #include "platform_tests.moc"
