@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -28,7 +29,6 @@
 #include "tally/report.h"
 #include "tally/text_lines.h"
 #include "tally/pipeline.h"
-#include "tally/word_cursor.h"
 
 namespace tally::cli {
 
@@ -211,7 +211,7 @@ class FileResults final : public ReportSink {
 
 // Files from this size on are searched by several threads, in ranges of words.
 constexpr std::size_t kSplitFileBytes = 16 << 20;
-// The text of the runs of one range of a split file.
+// The rows of one range of a split file, about.
 constexpr std::size_t kRangeBytes = 1 << 20;
 
 // Calls work(i) for i from 0 to count - 1 on up to threads threads (this one among
@@ -266,7 +266,7 @@ class RowPrinter final : public RunSink {
     for (std::size_t i = 2; i < 6; ++i) fields_[i].number = true;
   }
 
-  void Run(const RunRecord& run) override {
+  bool Run(const RunRecord& run) override {
     run.Text(text_);
     fields_[2].text = targetTexts_[run.target];
     fields_[3].text = line_.Of(run.line + 1);
@@ -275,6 +275,7 @@ class RowPrinter final : public RunSink {
     fields_[6].text = text_;
     rows_.AppendRow(out_, fields_);
     if (check_) check_();
+    return true;
   }
 
  private:
@@ -285,6 +286,43 @@ class RowPrinter final : public RunSink {
   std::vector<Field> fields_;
   std::string text_;
   Number line_, column_, count_;
+};
+
+// The threads of ParallelFor, for the pipeline's ranges.
+class ThreadShares final : public ParallelWork {
+ public:
+  explicit ThreadShares(unsigned threads) : threads_(threads) {}
+  unsigned Threads() const override { return threads_; }
+  void For(std::size_t count, const std::function<void(std::size_t)>& work) const override {
+    ParallelFor(threads_, count, work);
+  }
+
+ private:
+  unsigned threads_;
+};
+
+// The rows of a split file's ranges, each part's into a buffer of its own, handed on to
+// the file's results in the ranges' order.
+class RowParts final : public PartedRunSink {
+ public:
+  RowParts(unsigned threads, const RowWriter& rows, const std::vector<std::string>& targetTexts,
+           const std::string& label, const std::string& tableName, FileResults& results)
+      : buffers_(threads), results_(results) {
+    for (std::string& buffer : buffers_)
+      printers_.emplace_back(rows, targetTexts, label, tableName, buffer, nullptr);
+  }
+  RunSink& Part(std::size_t part) override { return printers_[part]; }
+  bool HandOn(std::size_t part) override {
+    results_.Bytes() += buffers_[part];
+    buffers_[part].clear();
+    results_.Check();
+    return true;
+  }
+
+ private:
+  std::vector<std::string> buffers_;
+  std::deque<RowPrinter> printers_;
+  FileResults& results_;
 };
 
 class FileSearcher {
@@ -315,8 +353,8 @@ class FileSearcher {
     for (const NamedTable& table : search_.tables) {
       for (std::size_t t = 0; t < search_.targets.size(); ++t) {
         if (search_.headers)
-          results.Add("==> " + ShownName(label) + " (" + ShownName(table.name) + ", " + targetTexts_[t] +
-                      ") <==");
+          results.Add("==> " + ShownName(label) + " (" + ShownName(table.name) + ", " +
+                      targetTexts_[t] + ") <==");
         SearchReport(lines, table.table, search_.targets[t], collation, results, options);
       }
     }
@@ -325,7 +363,7 @@ class FileSearcher {
   void SearchRows(const std::string& label, const std::vector<std::string_view>& lines,
                   std::size_t bytes, FileResults& results) {
     // A large file is split too: its words are valued, and its rows made, in ranges by
-    // several threads at once, each range through the pipeline's own stages.
+    // several threads at once, each range into a buffer of its own, handed on in order.
     const unsigned threads = bytes >= kSplitFileBytes ? search_.workers : 1;
     for (const NamedTable& table : search_.tables) {
       if (threads == 1) {
@@ -335,70 +373,10 @@ class FileSearcher {
                    printer, kNoOffsets);
         continue;
       }
-      const std::vector<int32_t> values = Values(lines, table.table, threads);
-      const std::vector<TargetRun> found = FindTargetsRuns(values, search_.targets, search_.limits);
-      // Ranges of runs (so of start words) of about kRangeBytes of text each, a wave of
-      // them at a time, each into its own buffer, then handed on in order: the buffers
-      // stay small whatever the number of results. A run's text is reckoned from the
-      // file's mean word, as its words are not kept; each range starts from a cursor on
-      // its first run.
-      const std::size_t wordBytes = bytes / std::max<std::size_t>(1, values.size()) + 1;
-      std::vector<std::size_t> bounds = {0};
-      std::vector<DocumentWordCursor> starts;
-      DocumentWordCursor walk(lines, search_.columnStart);
-      std::size_t span = 0;
-      for (std::size_t i = 0; i < found.size(); ++i) {
-        if (bounds.back() == i) {
-          walk.MoveTo(found[i].run.first);
-          starts.push_back(walk);
-        }
-        span += (found[i].run.last - found[i].run.first + 1) * wordBytes + 64;
-        if (span >= kRangeBytes) {
-          bounds.push_back(i + 1);
-          span = 0;
-        }
-      }
-      if (bounds.back() != found.size()) bounds.push_back(found.size());
-      std::vector<std::string> buffers(threads);
-      for (std::size_t wave = 0; wave + 1 < bounds.size(); wave += threads) {
-        const std::size_t ranges = std::min<std::size_t>(threads, bounds.size() - 1 - wave);
-        ParallelFor(threads, ranges, [&](std::size_t r) {
-          buffers[r].clear();
-          RowPrinter printer(rows_, targetTexts_, label, table.name, buffers[r], nullptr);
-          RunPlacer placer(starts[wave + r]);
-          for (std::size_t i = bounds[wave + r]; i < bounds[wave + r + 1]; ++i)
-            printer.Run(placer.Place(found[i]));
-        });
-        for (std::size_t r = 0; r < ranges; ++r) {
-          results.Bytes() += buffers[r];
-          results.Check();
-        }
-      }
+      RowParts parts(threads, rows_, targetTexts_, label, table.name, results);
+      ForEachRun(lines, search_.columnStart, table.table, search_.targets, search_.limits,
+                 ThreadShares(threads), parts, kRangeBytes);
     }
-  }
-
-  // The words' values, the lines in ranges to the threads, which first count their words
-  // and then value them into their place in the one list: lists of their own would hold
-  // the file's values twice at the end.
-  std::vector<int32_t> Values(const std::vector<std::string_view>& lines, const RuleTable& table,
-                              unsigned threads) const {
-    const std::size_t ranges = 4 * threads;
-    auto firstLine = [&](std::size_t r) { return lines.size() * r / ranges; };
-    std::vector<std::size_t> starts(ranges + 1, 0);
-    ParallelFor(threads, ranges, [&](std::size_t r) {
-      DocumentWordCursor word(lines, search_.columnStart, firstLine(r), firstLine(r + 1));
-      std::size_t count = 0;
-      while (word.Next()) ++count;
-      starts[r + 1] = count;
-    });
-    for (std::size_t r = 0; r < ranges; ++r) starts[r + 1] += starts[r];
-    std::vector<int32_t> values(starts[ranges]);
-    ParallelFor(threads, ranges, [&](std::size_t r) {
-      ValueRemainingWords(
-          DocumentWordCursor(lines, search_.columnStart, firstLine(r), firstLine(r + 1)),
-          table, values.data() + starts[r]);
-    });
-    return values;
   }
 
   const CorpusSearch& search_;

@@ -89,13 +89,11 @@ std::vector<int32_t> WordValues(const std::vector<std::string_view>& words, cons
 }
 
 void RunRecord::Text(std::string& out) const {
-  out.assign(at.Word());
+  out.clear();
   bool first = true;
   ForEachWord([&](std::string_view word) {
-    if (!first) {
-      out += ' ';
-      out += word;
-    }
+    if (!first) out += ' ';
+    out += word;
     first = false;
   });
 }
@@ -103,12 +101,12 @@ void RunRecord::Text(std::string& out) const {
 RunPlacer::RunPlacer(const std::vector<std::string_view>& lines, int32_t columnStart,
                      std::size_t lineBreakBytes)
     : lines_(&lines),
-      lineBreakBytes_(lineBreakBytes),
-      record_{0, 0, 0, 0, 0, 0, 0, DocumentWordCursor(lines, columnStart)},
+      lineBreakBytes_(lineBreakBytes), record_{.at = DocumentWordCursor(lines, columnStart)},
       last_(record_.at) {}
 
-RunPlacer::RunPlacer(const DocumentWordCursor& at)
-    : record_{0, 0, 0, 0, 0, 0, 0, at}, last_(at) {}
+RunPlacer::RunPlacer(const DocumentWordCursor& at) : record_{.at = at}, last_(at) {}
+
+void RunPlacer::KeepWords(const std::vector<std::string_view>* words) { record_.words = words; }
 
 std::size_t RunPlacer::OffsetOf(const DocumentWordCursor& word, std::size_t& line,
                                 std::size_t& lineStart) const {
@@ -142,35 +140,167 @@ const RunRecord& RunPlacer::Place(const TargetRun& found) {
   return r;
 }
 
-void ForEachRun(const std::vector<std::string_view>& lines, int32_t columnStart,
+std::vector<std::string_view> DocumentWords(const std::vector<std::string_view>& lines,
+                                            int32_t columnStart) {
+  std::vector<std::string_view> parts;
+  parts.reserve(lines.size());
+  for (std::string_view line : lines) parts.push_back(CountedPart(line, columnStart));
+  return DocumentWordViews(parts);
+}
+
+namespace {
+
+std::size_t WordsOf(const WordRun& run) { return run.last - run.first + 1; }
+std::size_t WordsOf(const TargetRun& run) { return WordsOf(run.run); }
+
+// The one loop that hands runs on: the share of progress up to until goes with the runs'
+// words, and the meter may cancel between any two runs. visit(run) false stops it.
+template <typename Run, typename Visit>
+bool HandOnRuns(const std::vector<Run>& runs, detail::ProgressMeter& meter, bool counted,
+                double until, Visit&& visit) {
+  uint64_t words = 0;
+  if (counted)
+    for (const Run& run : runs) words += WordsOf(run);
+  meter.Begin(words, until);
+  for (const Run& run : runs) {
+    meter.Advance(WordsOf(run));
+    if (!visit(run)) return false;
+  }
+  meter.Reach(UINT64_MAX);
+  return true;
+}
+
+// Valuing, nearly all of the work, takes the first half of the progress; the runs are
+// found in one step, then handed on in the second half.
+constexpr double kValued = 0.5;
+
+}  // namespace
+
+bool ForEachRun(const std::vector<std::string_view>& lines, int32_t columnStart,
+                const RuleTable& table, const std::vector<int32_t>& targets, RunSink& sink,
+                const RunWalk& walk) {
+  detail::ProgressMeter meter(walk.progress);
+  const bool counted = walk.progress != nullptr;
+  std::vector<std::string_view> ownWords;
+  const std::vector<std::string_view>* words = walk.words;
+  if (!words && walk.order == RunOrder::AsFound) {
+    ownWords = DocumentWords(lines, columnStart);
+    words = &ownWords;
+  }
+  const std::vector<int32_t> values =
+      words ? WordValues(*words, table, meter.Handover(kValued))
+            : DocumentWordValues(lines, columnStart, table, meter.Handover(kValued));
+
+  if (walk.order == RunOrder::AsFound) {
+    RunRecord record{.at = DocumentWordCursor(lines, columnStart), .words = words};
+    const RunFinder finder = ChooseRunFinder(values);
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      record.target = t;
+      const double until = kValued + (1 - kValued) * static_cast<double>(t + 1) /
+                                         static_cast<double>(targets.size());
+      const bool went = HandOnRuns(FindTargetRuns(values, targets[t], finder, walk.limits.maxWords),
+                                   meter, counted, until, [&](const WordRun& run) {
+                                     if (WordsOf(run) < walk.limits.minWords) return true;
+                                     record.firstWord = run.first;
+                                     record.lastWord = run.last;
+                                     return sink.Run(record);
+                                   });
+      if (!went) return false;
+    }
+    return true;
+  }
+
+  const std::vector<TargetRun> found = FindTargetsRuns(values, targets, walk.limits);
+  RunPlacer placer = walk.lineBreakBytes == kNoOffsets
+                         ? RunPlacer(DocumentWordCursor(lines, columnStart))
+                         : RunPlacer(lines, columnStart, walk.lineBreakBytes);
+  placer.KeepWords(words);
+  return HandOnRuns(found, meter, counted, 1.0,
+                    [&](const TargetRun& run) { return sink.Run(placer.Place(run)); });
+}
+
+bool ForEachRun(const std::vector<std::string_view>& lines, int32_t columnStart,
                 const RuleTable& table, const std::vector<int32_t>& targets,
                 const RunLimits& limits, RunSink& sink, std::size_t lineBreakBytes,
                 ReportProgress* progress) {
-  // Valuing is nearly all of the work; the finder's passes take the last tenth.
-  struct Share final : ReportProgress {
-    ReportProgress* outer;
-    double from, until;
-    bool Continue(double done) override {
-      return !outer || outer->Continue(from + (until - from) * done);
-    }
-  };
-  Share valuing{}, finding{};
-  valuing.outer = finding.outer = progress;
-  valuing.from = 0, valuing.until = 0.9, finding.from = 0.9, finding.until = 1.0;
+  RunWalk walk;
+  walk.limits = limits;
+  walk.lineBreakBytes = lineBreakBytes;
+  walk.progress = progress;
+  return ForEachRun(lines, columnStart, table, targets, sink, walk);
+}
 
-  const std::vector<int32_t> values =
-      DocumentWordValues(lines, columnStart, table, progress ? &valuing : nullptr);
-  detail::ProgressMeter meter(progress ? &finding : nullptr);
-  meter.Begin(1, 1.0);
+namespace {
+
+// The words' values, the lines in ranges to the threads, which first count their words
+// and then value them into their place in the one list: lists of their own would hold
+// the document's values twice at the end.
+std::vector<int32_t> ValuesInRanges(const std::vector<std::string_view>& lines, int32_t columnStart,
+                                    const RuleTable& table, const ParallelWork& work) {
+  const std::size_t ranges = 4 * static_cast<std::size_t>(std::max(1u, work.Threads()));
+  auto firstLine = [&](std::size_t r) { return lines.size() * r / ranges; };
+  std::vector<std::size_t> starts(ranges + 1, 0);
+  work.For(ranges, [&](std::size_t r) {
+    DocumentWordCursor word(lines, columnStart, firstLine(r), firstLine(r + 1));
+    std::size_t count = 0;
+    while (word.Next()) ++count;
+    starts[r + 1] = count;
+  });
+  for (std::size_t r = 0; r < ranges; ++r) starts[r + 1] += starts[r];
+  std::vector<int32_t> values(starts[ranges]);
+  work.For(ranges, [&](std::size_t r) {
+    ValueRemainingWords(DocumentWordCursor(lines, columnStart, firstLine(r), firstLine(r + 1)),
+                        table, values.data() + starts[r]);
+  });
+  return values;
+}
+
+}  // namespace
+
+bool ForEachRun(const std::vector<std::string_view>& lines, int32_t columnStart,
+                const RuleTable& table, const std::vector<int32_t>& targets,
+                const RunLimits& limits, const ParallelWork& work, PartedRunSink& sink,
+                std::size_t rangeBytes) {
+  const std::size_t threads = std::max(1u, work.Threads());
+  const std::vector<int32_t> values = ValuesInRanges(lines, columnStart, table, work);
   const std::vector<TargetRun> found = FindTargetsRuns(values, targets, limits);
-  meter.Advance(1);
-  if (lineBreakBytes == kNoOffsets) {
-    RunPlacer placer{DocumentWordCursor(lines, columnStart)};
-    for (const TargetRun& run : found) sink.Run(placer.Place(run));
-  } else {
-    RunPlacer placer(lines, columnStart, lineBreakBytes);
-    for (const TargetRun& run : found) sink.Run(placer.Place(run));
+  // Ranges of runs (so of start words) of about rangeBytes of text each, a wave of them at
+  // a time, one to each part: the parts stay small whatever the number of runs. A run's
+  // text is reckoned from the document's mean word, as its words are not kept; each
+  // range starts from a cursor on its first run.
+  uint64_t bytes = 0;
+  for (std::string_view line : lines) bytes += line.size() + 1;
+  const uint64_t wordBytes = bytes / std::max<std::size_t>(1, values.size()) + 1;
+  std::vector<std::size_t> bounds = {0};
+  std::vector<DocumentWordCursor> starts;
+  DocumentWordCursor walk(lines, columnStart);
+  uint64_t span = 0;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (bounds.back() == i) {
+      walk.MoveTo(found[i].run.first);
+      starts.push_back(walk);
+    }
+    span += WordsOf(found[i]) * wordBytes + 64;
+    if (span >= rangeBytes) {
+      bounds.push_back(i + 1);
+      span = 0;
+    }
   }
+  if (bounds.back() != found.size()) bounds.push_back(found.size());
+  std::vector<char> stopped(threads);
+  for (std::size_t wave = 0; wave + 1 < bounds.size(); wave += threads) {
+    const std::size_t parts = std::min(threads, bounds.size() - 1 - wave);
+    work.For(parts, [&](std::size_t p) {
+      RunSink& part = sink.Part(p);
+      RunPlacer placer(starts[wave + p]);
+      stopped[p] = false;
+      for (std::size_t i = bounds[wave + p]; i < bounds[wave + p + 1] && !stopped[p]; ++i)
+        stopped[p] = !part.Run(placer.Place(found[i]));
+    });
+    for (std::size_t p = 0; p < parts; ++p)
+      if (!sink.HandOn(p) || stopped[p]) return false;
+  }
+  return true;
 }
 
 }  // namespace tally

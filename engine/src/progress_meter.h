@@ -36,8 +36,26 @@ class ProgressMeter {
     if (done_ >= next_) Tell();
   }
 
+  // The next part of the work is done by a function that tells its own progress, from 0
+  // to 1: what it tells takes the share from where the last part ended up to until. Null
+  // when no one listens.
+  ReportProgress* Handover(double until) {
+    from_ = until_;
+    until_ = until;
+    if (!progress_) return nullptr;
+    part_.meter = this;
+    return &part_;
+  }
+
  private:
   static constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
+
+  struct Part final : ReportProgress {
+    ProgressMeter* meter = nullptr;
+    bool Continue(double done) override {
+      return meter->progress_->Continue(meter->from_ + (meter->until_ - meter->from_) * done);
+    }
+  };
 
   void Tell() {
     if (!progress_) return;
@@ -53,6 +71,7 @@ class ProgressMeter {
   uint64_t step_ = 1;
   uint64_t done_ = 0;
   uint64_t next_ = kNever;
+  Part part_;
 };
 
 }  // namespace tally::detail

@@ -1,11 +1,9 @@
-#include "progress_meter.h"
 #include "tally/collation.h"
 #include "tally/integer_text.h"
 #include "tally/listed_texts.h"
 #include "tally/pipeline.h"
 #include "tally/report.h"
 #include "tally/search.h"
-#include "tally/word_views.h"
 
 namespace tally {
 
@@ -47,44 +45,40 @@ class HtmlSearchPrinter final : public SearchPrinter {
   std::string framed_;
 };
 
+// Each run's entry, listed when its text is listed for the first time.
+class RunLister final : public RunSink {
+ public:
+  RunLister(ListedTexts& listed, SearchPrinter& printer) : listed_(listed), printer_(printer) {}
+  bool Run(const RunRecord& record) override {
+    const WordRun run{record.firstWord, record.lastWord};
+    listed_.MakeEntry(run, entry_);
+    if (listed_.AddIfNew(run, entry_)) printer_.Entry(entry_);
+    return true;
+  }
+
+ private:
+  ListedTexts& listed_;
+  SearchPrinter& printer_;
+  std::string entry_;
+};
+
 void ListRuns(const std::vector<std::string_view>& lines, const RuleTable& table, int32_t target,
               const Collation& collation, SearchPrinter& printer, const ReportOptions& options) {
-  detail::ProgressMeter meter(options.progress);
-  std::vector<std::string_view> parts;
-  parts.reserve(lines.size());
-  for (std::string_view line : lines) parts.push_back(CountedPart(line, options.columnStart));
-
   // Empty words add nothing to a run, and the walk from an empty word finds what the
   // walk from the next word finds, so only the other words take part. They are kept, as
   // listing makes entries of earlier runs again.
-  const std::vector<std::string_view> words = DocumentWordViews(parts);
-  // Valuing takes the first half of the bar, the runs found (in one step) and listed the
-  // second.
-  struct Half final : ReportProgress {
-    ReportProgress* outer;
-    bool Continue(double done) override { return outer->Continue(done * 0.5); }
-  } half;
-  half.outer = options.progress;
-  meter.Begin(1, 0.5);
-  const std::vector<int32_t> values = WordValues(words, table, options.progress ? &half : nullptr);
-
+  const std::vector<std::string_view> words = DocumentWords(lines, options.columnStart);
   // Words never hold "&", "<" or ">" (they separate words), so a listed form is its entry
   // in a frame that every entry shares, and comparing entries compares listed forms.
   // Nor can an entry, which ends in digits, match the header or the "<P>" line.
   ListedTexts listed(words, " = " + DecimalText(target), collation);
-  std::string entry;
-  const std::vector<WordRun> runs =
-      FindTargetRuns(values, target, ChooseRunFinder(values), options.limits.maxWords);
-  // Listing goes with the words of the runs: entries can be long, and runs can overlap.
-  uint64_t runWords = 0;
-  for (const WordRun& run : runs) runWords += run.last - run.first + 1;
-  meter.Begin(runWords, 1.0);
-  for (const WordRun& run : runs) {
-    meter.Advance(run.last - run.first + 1);
-    if (run.last - run.first + 1 < options.limits.minWords) continue;
-    listed.MakeEntry(run, entry);
-    if (listed.AddIfNew(run, entry)) printer.Entry(entry);
-  }
+  RunLister lister(listed, printer);
+  RunWalk walk;
+  walk.limits = options.limits;
+  walk.order = RunOrder::AsFound;
+  walk.words = &words;
+  walk.progress = options.progress;
+  ForEachRun(lines, options.columnStart, table, {target}, lister, walk);
   printer.End();
 }
 

@@ -72,16 +72,17 @@ bool SelectRunWithWords(FindSource& window, int32_t target,
   const std::string bytes = window.Doc().Bytes();
   const std::vector<std::string_view> lines = SplitLines(bytes);
   const int32_t columnStart = Host()->ReportColumnStart();
-  // The first run of the target whose words are the result line's.
+  // The first run of the target whose words are the result line's; the walk ends there.
   struct FirstWithWords final : RunSink {
     const std::vector<std::string>* words;
     std::optional<std::pair<std::size_t, std::size_t>> found;
-    void Run(const RunRecord& run) override {
-      if (found || run.Words() != words->size()) return;
+    bool Run(const RunRecord& run) override {
+      if (run.Words() != words->size()) return true;
       std::size_t i = 0;
       bool same = true;
       run.ForEachWord([&](std::string_view word) { same = same && word == (*words)[i++]; });
       if (same) found.emplace(run.begin, run.end);
+      return !same;
     }
   } first;
   first.words = &words;

@@ -4,7 +4,6 @@
 
 #include "tally/pipeline.h"
 #include "tally/report.h"
-#include "tally/run_positions.h"
 #include "tally/text_lines.h"
 
 namespace tally::shell {
@@ -25,13 +24,17 @@ class RunsWithTexts final : public RunSink {
  public:
   RunsWithTexts(std::string_view bytes, TextEncoding encoding)
       : bytes_(bytes), encoding_(encoding) {}
-  std::vector<RunPosition> runs;
+  struct Placed {
+    std::size_t begin, end, target;
+  };
+  std::vector<Placed> runs;
   std::vector<std::string> texts;
   std::vector<LineColumn> starts;
-  void Run(const RunRecord& r) override {
-    runs.push_back({r.firstWord, r.lastWord, r.begin, r.end, r.line, r.column, r.target});
+  bool Run(const RunRecord& r) override {
+    runs.push_back({r.begin, r.end, r.target});
     r.Text(texts.emplace_back());
     starts.push_back(LineColumnAt(bytes_, encoding_, r.line, r.begin - r.column, r.begin));
+    return true;
   }
 
  private:
@@ -52,7 +55,7 @@ ValueRuns FindValueRunTexts(std::string_view bytes, TextEncoding encoding, int32
   } catch (const ReportCancelled&) {
     return {};
   }
-  const std::vector<RunPosition>& runs = document.runs;
+  const auto& runs = document.runs;
   // Starts ascend with the runs, ends only within each start: both ends of every run are
   // mapped in one pass over the bytes, in the order of their offsets.
   std::vector<std::size_t> order(runs.size() * 2);

@@ -12,9 +12,13 @@
 
 #include "cli_call.h"
 #include "corpus_search.h"
+#include "engine_testing.h"
 #include "literal_reference.h"
 #include "literal_search.h"
+#include "tally/collation.h"
+#include "tally/encoding.h"
 #include "tally/integer_text.h"
+#include "tally/pipeline.h"
 #include "tally/rule_table.h"
 #include "tally/text_lines.h"
 #include "tally/word_split.h"
@@ -232,6 +236,51 @@ TEST(CliSearchCorpus, RefusedThreadsLeaveTheirWorkToOthers) {
   EXPECT_GT(std::count(one.begin(), one.end(), '\n'), 1000);
   for (std::size_t starts : {0, 2, 9})
     EXPECT_TRUE(run(8, starts) == one) << starts << " threads given";
+}
+
+// A file past the size from which the work is split among threads: its Search report,
+// and its rows made in ranges on several threads, are those built in memory in one walk.
+TEST(CliSearchCorpus, ASplitFileSearchesAsInMemory) {
+  TempCurrentDir dir;
+  WriteFile("rules.txt", DefaultRulesText());
+  const char* const words[] = {"the", "cat", "sat", "on",  "a", "mat",
+                               "The", "CAT", "dog", "ran", "x", "\xC3\xA9t\xC3\xA9",
+                               "zz"};
+  std::mt19937 rng(1717);
+  std::string text;
+  while (text.size() < (17 << 20)) {
+    for (int w = 0, n = 1 + static_cast<int>(rng() % 12); w < n; ++w)
+      text += std::string(w ? (rng() % 5 ? " " : ", ") : "") + words[rng() % std::size(words)];
+    text += rng() % 3 ? "\r\n" : "\n";
+  }
+  WriteFile("big.txt", text);
+  const std::vector<std::string_view> lines = SplitLines(text);
+  const RuleTable table = BuildRuleTable(DefaultRulesText());
+
+  const CallResult report = Call({"search", "64", "big.txt", "-j", "2"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  const std::string inMemory = ReportBytes(
+      tally::SearchReport(lines, 0, false, "big.txt", table, 64, Collation(DetectEncoding(text))));
+  EXPECT_GT(inMemory.size(), 1000u);
+  EXPECT_TRUE(report.out == inMemory);
+
+  struct Rows final : RunSink {
+    std::string tsv = "file\ttable\ttarget\tline\tcolumn\twords\ttext\n";
+    std::string joined;
+    bool Run(const RunRecord& run) override {
+      run.Text(joined);
+      tsv += "big.txt\trules\t" + std::string(run.target ? "100" : "64") + "\t" +
+             std::to_string(run.line + 1) + "\t" + std::to_string(run.column + 1) + "\t" +
+             std::to_string(run.Words()) + "\t" + joined + "\n";
+      return true;
+    }
+  } rows;
+  ForEachRun(lines, 0, table, {64, 100}, {}, rows, kNoOffsets);
+  // Rows enough for many ranges of a megabyte.
+  EXPECT_GT(rows.tsv.size(), 8u << 20);
+  const CallResult split = Call({"search", "64,100", "big.txt", "--format", "tsv", "-j", "2"});
+  ASSERT_EQ(split.status, 0) << split.err;
+  EXPECT_TRUE(split.out == rows.tsv);
 }
 
 TEST(CliSearchCorpus, FormatsQuoteWhatTheyMust) {

@@ -1,6 +1,6 @@
 // Runs with positions against the literal walk over the words that Search splits.
 #include "tally/pipeline.h"
-#include "tally/run_positions.h"
+#include "run_positions.h"
 
 #include <gtest/gtest.h>
 
@@ -180,9 +180,10 @@ TEST(RunPositions, RunTextsAreTheWordsSearchReads) {
   struct Texts final : RunSink {
     std::vector<RunPosition> runs;
     std::vector<std::string> texts;
-    void Run(const RunRecord& r) override {
+    bool Run(const RunRecord& r) override {
       runs.push_back({r.firstWord, r.lastWord, r.begin, r.end, r.line, r.column, r.target});
       r.Text(texts.emplace_back());
+      return true;
     }
   } found;
   ForEachRun(lines, 4, table, {57, 24}, {}, found);

@@ -11,7 +11,7 @@
 #include "tally/error.h"
 #include "tally/pipeline.h"
 #include "tally/rule_matcher.h"
-#include "tally/run_positions.h"
+#include "run_positions.h"
 #include "tally/text_value.h"
 
 namespace tally {

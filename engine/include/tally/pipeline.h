@@ -9,6 +9,7 @@
 // Every word is valued by WordValue, so a new way of valuing changes every view at once.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -66,24 +67,38 @@ std::size_t ValueRemainingWords(DocumentWordCursor words, const RuleTable& table
 std::vector<int32_t> WordValues(const std::vector<std::string_view>& words, const RuleTable& table,
                                 ReportProgress* progress = nullptr);
 
+// The non-empty words of the lines' counted parts as views into the lines: what the
+// Search report and the results list keep to go back to earlier runs' words.
+std::vector<std::string_view> DocumentWords(const std::vector<std::string_view>& lines,
+                                            int32_t columnStart);
+
 // A run of words by value, with where it stands.
 struct RunRecord {
-  std::size_t firstWord;  // indices among the document's non-empty words
-  std::size_t lastWord;
-  std::size_t target;  // index into the targets asked for
-  std::size_t line;    // 0-based line of the first word
-  std::size_t column;  // 0-based byte offset of the first word in its line
-  // Document offsets of the first byte and one past the last, when the placer counts
-  // offsets (RunPlacer's first form); 0 otherwise.
-  std::size_t begin;
-  std::size_t end;
-  // The cursor on the first word, from which the run's words can be walked.
+  std::size_t firstWord = 0;  // indices among the document's non-empty words
+  std::size_t lastWord = 0;
+  std::size_t target = 0;  // index into the targets asked for
+  // Where runs are placed (in order of first word): the 0-based line of the first word
+  // and its 0-based byte offset in the line; 0 for runs as found.
+  std::size_t line = 0;
+  std::size_t column = 0;
+  // Document offsets of the first byte and one past the last, when the walk counts
+  // offsets; 0 otherwise.
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  // The cursor on the first word, from which the run's words can be walked, when the
+  // walk keeps no words.
   DocumentWordCursor at;
+  // The document's words, when the walk keeps them (RunWalk::words); null otherwise.
+  const std::vector<std::string_view>* words = nullptr;
 
   std::size_t Words() const { return lastWord - firstWord + 1; }
   // Calls visit(std::string_view) for each word of the run, in order.
   template <typename Visit>
   void ForEachWord(Visit&& visit) const {
+    if (words) {
+      for (std::size_t w = firstWord; w <= lastWord; ++w) visit((*words)[w]);
+      return;
+    }
     DocumentWordCursor word = at;
     visit(word.Word());
     for (std::size_t w = firstWord; w < lastWord; ++w) {
@@ -98,7 +113,8 @@ struct RunRecord {
 class RunSink {
  public:
   virtual ~RunSink() = default;
-  virtual void Run(const RunRecord& run) = 0;
+  // One run; false ends the walk there.
+  virtual bool Run(const RunRecord& run) = 0;
 };
 
 // Places runs taken in order of first word, walking the document once.
@@ -110,6 +126,9 @@ class RunPlacer {
             std::size_t lineBreakBytes = 2);
   // From a cursor that stands on or before the first run's first word; no offsets.
   explicit RunPlacer(const DocumentWordCursor& at);
+
+  // The records carry words (DocumentWords of the same lines) from now on.
+  void KeepWords(const std::vector<std::string_view>* words);
 
   const RunRecord& Place(const TargetRun& run);
 
@@ -129,12 +148,73 @@ class RunPlacer {
 // For ForEachRun: runs placed by line and column only, as rows need no offsets.
 inline constexpr std::size_t kNoOffsets = std::numeric_limits<std::size_t>::max();
 
-// All of the second path at once: the runs of the document under table for every target,
-// ordered by first word, then last word, then the targets' order, handed to sink.
-// progress may cancel (ReportCancelled): valuing takes nine tenths of it.
-void ForEachRun(const std::vector<std::string_view>& lines, int32_t columnStart,
+enum class RunOrder {
+  // By first word, then last word, then the targets' order, each placed in the document.
+  ByFirstWord,
+  // For each target in turn, in the order in which walking from every start first finds
+  // them (FindTargetRuns): the Search report's order. Not placed, and the words are kept.
+  // A walk ends after limits.maxWords words; runs of fewer than limits.minWords words
+  // are found (the walk goes on after them) but not handed on.
+  AsFound,
+};
+
+// How ForEachRun walks and what it hands on.
+struct RunWalk {
+  RunLimits limits;
+  RunOrder order = RunOrder::ByFirstWord;
+  // Placed runs' offsets count line breaks of this many bytes (2 for CR LF); kNoOffsets
+  // places by line and column only.
+  std::size_t lineBreakBytes = 2;
+  // The document's words (DocumentWords of the same lines), when the caller keeps them:
+  // valued from the list, and handed on with every run. Without them the words are
+  // walked with a cursor and nothing stores a word, unless the order needs them.
+  const std::vector<std::string_view>* words = nullptr;
+  // May cancel (ReportCancelled): valuing takes the first half, handing the runs on
+  // (counted by their words) the second.
+  ReportProgress* progress = nullptr;
+};
+
+// All of the second path at once: the runs of the document under table for every
+// target, handed to sink in walk's order until it says to stop. False when the sink
+// stopped the walk.
+bool ForEachRun(const std::vector<std::string_view>& lines, int32_t columnStart,
+                const RuleTable& table, const std::vector<int32_t>& targets, RunSink& sink,
+                const RunWalk& walk);
+// The same in order of first word, with the limits, the offsets and the progress given.
+bool ForEachRun(const std::vector<std::string_view>& lines, int32_t columnStart,
                 const RuleTable& table, const std::vector<int32_t>& targets,
                 const RunLimits& limits, RunSink& sink, std::size_t lineBreakBytes = 2,
                 ReportProgress* progress = nullptr);
+
+// Work shared out among threads, for documents large enough to be worth it.
+class ParallelWork {
+ public:
+  virtual ~ParallelWork() = default;
+  // How many threads at most take part.
+  virtual unsigned Threads() const = 0;
+  // Calls work(i) for every i below count, on up to Threads() threads at once; the first
+  // exception thrown is thrown again once all have stopped.
+  virtual void For(std::size_t count, const std::function<void(std::size_t)>& work) const = 0;
+};
+
+// A sink that takes runs on several threads at once: the runs in ranges, each range by
+// the part of the thread that places it, the parts handed on in the ranges' order.
+class PartedRunSink {
+ public:
+  virtual ~PartedRunSink() = default;
+  // The sink of part `part` (below the number of threads): one range of runs at a time.
+  virtual RunSink& Part(std::size_t part) = 0;
+  // Hands on the range the part took, on the walk's thread, in the ranges' order. False
+  // ends the walk there.
+  virtual bool HandOn(std::size_t part) = 0;
+};
+
+// ForEachRun in order of first word, placed by line and column only, with the words
+// valued in ranges of lines and the runs placed in ranges of about rangeBytes of text,
+// shared out by work. The runs are those of the one-thread walk, in the same order.
+bool ForEachRun(const std::vector<std::string_view>& lines, int32_t columnStart,
+                const RuleTable& table, const std::vector<int32_t>& targets,
+                const RunLimits& limits, const ParallelWork& work, PartedRunSink& sink,
+                std::size_t rangeBytes = 1 << 20);
 
 }  // namespace tally

@@ -1,7 +1,6 @@
 #pragma once
-// Every run of words by value, each occurrence with where it stands in the document: for
-// lists of results and for highlights. The runs come from the pipeline that the Search
-// report's finder is part of, so a list and a report never disagree.
+// The pipeline's runs in order of first word kept as a list, each occurrence with where it
+// stands in the document: the form the tests compare with the literal walk.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

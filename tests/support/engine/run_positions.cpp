@@ -1,4 +1,4 @@
-#include "tally/run_positions.h"
+#include "run_positions.h"
 
 #include "tally/pipeline.h"
 
@@ -11,8 +11,9 @@ std::vector<RunPosition> FindRunPositions(const std::vector<std::string_view>& l
                                           ReportProgress* progress) {
   struct Positions final : RunSink {
     std::vector<RunPosition> list;
-    void Run(const RunRecord& r) override {
+    bool Run(const RunRecord& r) override {
       list.push_back({r.firstWord, r.lastWord, r.begin, r.end, r.line, r.column, r.target});
+      return true;
     }
   } positions;
   ForEachRun(lines, columnStart, table, targets, limits, positions, lineBreakBytes, progress);
