@@ -15,9 +15,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "document/Document.h"
 #include "find/ValueRunList.h"
+#include "values/SelectionValue.h"
 #include "platform/Application.h"
 #include "platform/DocumentCodec.h"
+#include "platform/PlainEditor.h"
 #include "platform/SettingsFile.h"
 #include "tally/error.h"
 
@@ -37,8 +40,8 @@ const QChar kParagraphSeparator(0x2029);
 
 }  // namespace
 
-FindBar::FindBar(QPlainTextEdit* editor, FindContext context, QWidget* parent)
-    : QWidget(parent), editor_(editor), context_(std::move(context)) {
+FindBar::FindBar(FindSource& source, QWidget* parent)
+    : QWidget(parent), source_(source), editor_(&source.TextEditor()) {
   setObjectName(QStringLiteral("FindBar"));
   findField_ = new QLineEdit(this);
   findField_->setObjectName(QStringLiteral("FindText"));
@@ -223,9 +226,9 @@ void FindBar::StartSearch() {
   if (isVisible() && HasQuery()) query = CurrentQuery();
   FindInput input;
   if (query && query->byValue) {
-    input.table = context_.ruleTable();
+    input.table = source_.PrimaryTable();
     if (input.table && query->fromSelection) {
-      const std::optional<int32_t> value = context_.selectionValue();
+      const std::optional<int32_t> value = SelectionValue();
       if (value) query->targets = {*value};
     }
     if (!input.table || query->targets.empty()) query.reset();
@@ -246,8 +249,8 @@ void FindBar::StartSearch() {
   }
   input.query = std::move(*query);
   input.options = {matchCase_->isChecked(), wholeWords_->isChecked()};
-  input.encoding = context_.encoding();
-  input.columnStart = context_.columnStart();
+  input.encoding = source_.Doc().Encoding();
+  input.columnStart = source_.ColumnStart();
   const bool byValue = input.query.byValue;
   snapshot_ = std::move(input);
   snapshotAt_ = 0;
@@ -255,7 +258,7 @@ void FindBar::StartSearch() {
   UpdateStatus();
   // A value search may read the document's bytes instead of copying its text: they are
   // taken in a turn of their own, not on top of this one's work.
-  if (byValue && context_.documentBytes)
+  if (byValue)
     snapshotTurn_->start();
   else
     ContinueSnapshot();
@@ -263,14 +266,13 @@ void FindBar::StartSearch() {
 
 void FindBar::ContinueSnapshot() {
   if (!snapshot_) return;
-  if (snapshotAt_ == 0 && snapshot_->query.byValue && context_.documentBytes) {
-    if (std::optional<std::string> bytes = context_.documentBytes()) {
-      FindInput input = std::move(*snapshot_);
-      snapshot_.reset();
-      input.bytes = std::move(bytes);
-      runner_->Start(std::move(input), ticket_);
-      return;
-    }
+  // The document's bytes as the reports read them, when they cost no copy of the text.
+  if (snapshotAt_ == 0 && snapshot_->query.byValue && source_.Doc().BytesAtHand()) {
+    FindInput input = std::move(*snapshot_);
+    snapshot_.reset();
+    input.bytes = source_.Doc().Bytes();
+    runner_->Start(std::move(input), ticket_);
+    return;
   }
   if (snapshotAt_ == 0) snapshot_->text.reserve(editor_->document()->characterCount());
   constexpr auto kSlice = std::chrono::milliseconds(4);
@@ -382,13 +384,20 @@ void FindBar::SelectMatch(int index, bool wrapped, bool forward) {
   UpdateStatus();
 }
 
+std::optional<int32_t> FindBar::SelectionValue() {
+  if (!editor_->textCursor().hasSelection()) return std::nullopt;
+  std::optional<RuleTable> table = source_.PrimaryTable();
+  if (!table) return std::nullopt;
+  return source_.SelectionValue().Value(NamedTable{kPrimaryTableName, std::move(*table)});
+}
+
 QString FindBar::Replacement() const {
   // As typing and pasting do, only what the document's file can hold.
-  return platform::Representable(replaceField_->text(), context_.fileEncoding());
+  return platform::Representable(replaceField_->text(), source_.Doc().FileEncoding());
 }
 
 bool FindBar::ReplacementRefused() {
-  const DocumentEncoding encoding = context_.fileEncoding();
+  const DocumentEncoding encoding = source_.Doc().FileEncoding();
   if (!encoding.IsCodePage()) return false;
   const std::optional<char32_t> refused =
       platform::FirstUnwritable(replaceField_->text(), encoding);
@@ -493,8 +502,7 @@ void FindBar::UpdateStatus() {
 }
 
 void FindBar::LoadOptions() {
-  if (!context_.settingsPath) return;
-  const QString path = context_.settingsPath();
+  const QString path = source_.SettingsPath();
   const QSignalBlocker quietCase(matchCase_);
   const QSignalBlocker quietWords(wholeWords_);
   matchCase_->setChecked(platform::ReadProfileString(path, kSection, kMatchCaseKey,
@@ -504,8 +512,7 @@ void FindBar::LoadOptions() {
 }
 
 void FindBar::SaveOptions() {
-  if (!context_.settingsPath) return;
-  const QString path = context_.settingsPath();
+  const QString path = source_.SettingsPath();
   auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
   platform::WriteProfileString(path, kSection, kMatchCaseKey, flag(matchCase_->isChecked()));
   platform::WriteProfileString(path, kSection, kWholeWordsKey, flag(wholeWords_->isChecked()));

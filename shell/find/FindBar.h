@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "find/FindModel.h"
+#include "find/FindSource.h"
 #include "find/FindRunner.h"
 #include "find/HighlightColors.h"
 #include "tally/code_pages.h"
@@ -25,29 +26,12 @@ namespace tally::shell {
 
 class ValueRunList;
 
-// What the bar needs of its window, asked at the moment of each search.
-struct FindContext {
-  // The rule table after the missing-rules check; nothing when the check ended it.
-  std::function<std::optional<RuleTable>()> ruleTable;
-  std::function<int32_t()> columnStart;
-  std::function<TextEncoding()> encoding;
-  // What the document's file is written in, which replacements must fit.
-  std::function<DocumentEncoding()> fileEncoding;
-  // The value of the selection, for "=" alone (after the same check); nothing without
-  // a selection.
-  std::function<std::optional<int32_t>()> selectionValue;
-  // The document's bytes as the reports read them, when they cost no copy of the text
-  // (a value search then needs none); may be unset.
-  std::function<std::optional<std::string>()> documentBytes;
-  // Where the match case and whole words choices are kept.
-  std::function<QString()> settingsPath;
-};
-
 class FindBar : public QWidget {
   Q_OBJECT
 
  public:
-  FindBar(QPlainTextEdit* editor, FindContext context, QWidget* parent = nullptr);
+  // The bar of source's editor, which finds in source's document.
+  explicit FindBar(FindSource& source, QWidget* parent = nullptr);
   ~FindBar() override;
 
   // Shows the bar (with the replacement field when replace is true), starting from the
@@ -115,8 +99,12 @@ class FindBar : public QWidget {
   void LoadOptions();
   std::optional<FindQuery> CurrentQuery();
 
+  // The value of the selection, for "=" alone (after the missing-rules check); nothing
+  // without a selection.
+  std::optional<int32_t> SelectionValue();
+
+  FindSource& source_;
   QPlainTextEdit* editor_;
-  FindContext context_;
   QLineEdit* findField_;
   QCheckBox* matchCase_;
   QCheckBox* wholeWords_;

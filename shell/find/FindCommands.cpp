@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "document/Document.h"
-#include "window/EditHost.h"
 #include "find/FindBar.h"
 #include "find/FindModel.h"
 #include "values/SelectionValue.h"
@@ -25,24 +24,7 @@
 namespace tally::shell {
 
 FindBar* AttachFindBar(FindSource& window, QVBoxLayout* body) {
-  FindContext context;
-  FindSource* form = &window;
-  context.ruleTable = [form] { return form->CheckedRules(); };
-  context.columnStart = [] { return Host()->ReportColumnStart(); };
-  context.encoding = [form] { return form->Doc().Encoding(); };
-  context.fileEncoding = [form] { return form->Doc().FileEncoding(); };
-  context.documentBytes = [form]() -> std::optional<std::string> {
-    if (!form->Doc().BytesAtHand()) return std::nullopt;
-    return form->Doc().Bytes();
-  };
-  context.selectionValue = [form]() -> std::optional<int32_t> {
-    if (!form->TextEditor().textCursor().hasSelection()) return std::nullopt;
-    std::optional<RuleTable> table = form->CheckedRules();
-    if (!table) return std::nullopt;
-    return form->SelectionValue().Value(NamedTable{kPrimaryTableName, std::move(*table)});
-  };
-  context.settingsPath = [] { return Host()->SettingsPath(); };
-  auto* bar = new FindBar(&window.TextEditor(), std::move(context), body->parentWidget());
+  auto* bar = new FindBar(window, body->parentWidget());
   body->addWidget(bar);
   return bar;
 }
@@ -67,11 +49,11 @@ std::vector<std::string> ResultLineWords(std::string_view line, int32_t target) 
 bool SelectRunWithWords(FindSource& window, int32_t target,
                         const std::vector<std::string>& words) {
   if (words.empty()) return false;
-  const std::optional<RuleTable> table = window.CheckedRules();
+  const std::optional<RuleTable> table = window.PrimaryTable();
   if (!table) return false;
   const std::string bytes = window.Doc().Bytes();
   const std::vector<std::string_view> lines = SplitLines(bytes);
-  const int32_t columnStart = Host()->ReportColumnStart();
+  const int32_t columnStart = window.ColumnStart();
   // The first run of the target whose words are the result line's; the walk ends there.
   struct FirstWithWords final : RunSink {
     const std::vector<std::string>* words;
@@ -137,7 +119,7 @@ class ResultLink : public QObject {
         ResultLineWords(platform::EncodeDocument(line, result_->Doc().Encoding()), target_);
     if (words.empty()) return false;
     if (!SelectRunWithWords(*source_, target_, words)) return false;
-    Host()->DocumentArea()->setActiveSubWindow(sourceWindow_);
+    if (QMdiArea* area = sourceWindow_->mdiArea()) area->setActiveSubWindow(sourceWindow_);
     source_->TextEditor().setFocus();
     return true;
   }

@@ -6,38 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "find/FindSource.h"
 #include "tally/encoding.h"
 #include "tally/rule_table.h"
 
-class QMdiSubWindow;
 class QVBoxLayout;
-
-namespace tally::platform {
-class TPlainEditor;
-}
 
 namespace tally::shell {
 
-class Document;
 class FindBar;
-class SelectionValueModel;
 
-// What finding needs of a document window, so that finding never depends on the window
-// class itself.
-class FindSource {
- public:
-  virtual ~FindSource() = default;
-  virtual QMdiSubWindow& SubWindow() = 0;
-  virtual platform::TPlainEditor& TextEditor() = 0;
-  // "rules.txt" with the missing-rules check of every enumeration feature.
-  virtual std::optional<RuleTable> CheckedRules() = 0;
-  // The document the window shows.
-  virtual Document& Doc() const = 0;
-  virtual SelectionValueModel& SelectionValue() const = 0;
-};
-
-// A find bar for window, added at the bottom of body (below the editor), asking window
-// for the rule table (with the missing-rules check), Ignore Columns and the encoding.
+// A find bar for window, added at the bottom of body (below the editor).
 FindBar* AttachFindBar(FindSource& window, QVBoxLayout* body);
 
 // Double-click or Enter on a line of result selects, in source, the first run with that

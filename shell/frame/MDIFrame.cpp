@@ -16,7 +16,6 @@
 #include "frame/FrameLayout.h"
 #include "values/UnvaluedStatus.h"
 #include "values/FrameValues.h"
-#include "values/LineValuesMargin.h"
 #include "window/MDIEdit.h"
 #include "frame/WindowCycling.h"
 #include "platform/Application.h"
@@ -44,7 +43,6 @@ const QString kFontKey = QStringLiteral("Name");
 
 TFrameForm::TFrameForm() {
   FrameForm = this;
-  SetHost(this);
   setObjectName(QStringLiteral("FrameForm"));
   setWindowTitle(QString::fromLatin1(kReleaseName));
   setWindowIcon(platform::ProgramIcon());
@@ -130,7 +128,6 @@ TFrameForm::~TFrameForm() {
   Application().Guard([&] { FormDestroy(this); });
   owned_.DestroyAll();
   if (FrameForm == this) FrameForm = nullptr;
-  if (Host() == this) SetHost(nullptr);
 }
 
 QString TFrameForm::SettingsPath() const {
@@ -162,7 +159,7 @@ void TFrameForm::Open1Click(QObject*) {
 
 TEditForm* TFrameForm::OpenDocument(const QString& path) {
   const QString full = platform::EnterFolderOf(path);
-  TEditForm* window = TEditForm::OpenNew(this, full);
+  TEditForm* window = TEditForm::OpenNew(*this, full);
   Recent.Add(full);
   return window;
 }
@@ -239,21 +236,11 @@ void TFrameForm::Values1Click(QObject*) { values_->SetPanelShown(!values_->Panel
 
 void TFrameForm::AskTables() { values_->AskTables(); }
 
-TableSet& TFrameForm::Tables() { return values_->Tables(); }
-
 bool TFrameForm::LineValuesShown() const { return values_->LineValuesShown(); }
 
 void TFrameForm::ShowLineValues(bool on) {
   values_->SetLineValuesShown(on);
   for (TEditForm* window : DocumentWindows()) window->ShowLineValues(on);
-}
-
-QString TFrameForm::LineValuesTable() const { return values_->MarginTable(); }
-
-void TFrameForm::SetLineValuesTable(const QString& name) {
-  values_->SetMarginTable(name);
-  for (TEditForm* window : DocumentWindows())
-    if (window->Margin()) window->Margin()->update();
 }
 
 void TFrameForm::WatchActiveWindow() {

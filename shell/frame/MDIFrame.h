@@ -23,7 +23,7 @@ class EncodingStatus;
 class UnvaluedStatus;
 class TEditForm;
 
-class TFrameForm : public QMainWindow, public platform::WindowOwner, public EditHost {
+class TFrameForm : public QMainWindow, public EditHost {
   Q_OBJECT
 
  public:
@@ -98,14 +98,11 @@ class TFrameForm : public QMainWindow, public platform::WindowOwner, public Edit
   QFont& CurrentFont() override { return Font; }
   QMdiArea* DocumentArea() override { return ClientArea; }
   void AskTables() override;
-  TableSet& Tables() override;
   bool LineValuesShown() const override;
   void ShowLineValues(bool on) override;
-  QString LineValuesTable() const override;
-  void SetLineValuesTable(const QString& name) override;
 
   // The Values panel, the status bar and the choices behind them.
-  FrameValues& Values() { return *values_; }
+  FrameValues& Values() override { return *values_; }
   EncodingStatus& EncodingField() { return *encodingStatus_; }
   UnvaluedStatus& UnvaluedField() { return *unvaluedStatus_; }
 

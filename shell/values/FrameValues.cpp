@@ -68,6 +68,7 @@ void FrameValues::SetLineValuesShown(bool on) {
 void FrameValues::SetMarginTable(const QString& name) {
   marginTable_ = name;
   WriteSetting(kViewSection, kMarginTableKey, name);
+  emit MarginTableChanged();
 }
 
 bool FrameValues::PanelShown() const { return !panel_->isHidden(); }

@@ -39,6 +39,7 @@ class FrameValues : public QObject {
   void SetLineValuesShown(bool on);
   // The name of the table the margins value lines under; kept.
   const QString& MarginTable() const { return marginTable_; }
+  // Keeps the choice; every margin shows its lines under that table.
   void SetMarginTable(const QString& name);
   void SetPanelShown(bool on);
   bool PanelShown() const;
@@ -48,6 +49,9 @@ class FrameValues : public QObject {
 
   // The window shown in the panel and the status bar; nullptr for none.
   void Watch(Document* document, QPlainTextEdit* editor) { feed_->Watch(document, editor); }
+
+ signals:
+  void MarginTableChanged();
 
  private:
   TableFolders Folders() const;

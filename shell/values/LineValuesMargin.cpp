@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QTextBlock>
 
-#include "window/EditHost.h"
-#include "values/SelectionValue.h"
 #include "values/TableSet.h"
 #include "values/ValueCells.h"
 #include "platform/Application.h"
@@ -19,37 +17,38 @@ namespace {
 constexpr int kPadding = 4;
 }  // namespace
 
-ShownTable MarginTable() {
+ShownTable MarginTable(FrameValues& values) {
   // As last checked: a paint reads no file.
-  std::vector<ShownTable> shown = Host()->Tables().Shown();
-  const QString name = Host()->LineValuesTable();
+  std::vector<ShownTable> shown = values.Tables().Shown();
+  const QString& name = values.MarginTable();
   for (ShownTable& table : shown)
     if (table.name == name) return std::move(table);
   return std::move(shown.front());
 }
 
-void FillMarginTableMenu(QMenu* menu) {
+void FillMarginTableMenu(QMenu* menu, FrameValues& values) {
   menu->clear();
   auto* group = new QActionGroup(menu);
-  const QString current = MarginTable().name;
-  for (const ShownTable& table : Host()->Tables().Shown()) {
+  const QString current = MarginTable(values).name;
+  for (const ShownTable& table : values.Tables().Shown()) {
     QAction* item = menu->addAction(table.name);
     item->setCheckable(true);
     item->setChecked(table.name == current);
     group->addAction(item);
-    QObject::connect(item, &QAction::triggered, menu,
-                     [name = table.name] {
-                       platform::Application().Guard([&] { Host()->SetLineValuesTable(name); });
-                     });
+    QObject::connect(item, &QAction::triggered, menu, [&values, name = table.name] {
+      platform::Application().Guard([&] { values.SetMarginTable(name); });
+    });
   }
 }
 
-LineValuesMargin::LineValuesMargin(Document& document, platform::TPlainEditor* editor)
-    : QWidget(editor), document_(document), editor_(editor) {
+LineValuesMargin::LineValuesMargin(Document& document, platform::TPlainEditor* editor,
+                                   FrameValues& values)
+    : QWidget(editor), document_(document), editor_(editor), values_(values) {
   setObjectName(QStringLiteral("LineValuesMargin"));
   editor->installEventFilter(this);
   connect(editor, &QPlainTextEdit::updateRequest, this, [this] { update(); });
-  connect(&Host()->Tables(), &TableSet::TablesChanged, this, [this] { update(); });
+  connect(&values.Tables(), &TableSet::TablesChanged, this, [this] { update(); });
+  connect(&values, &FrameValues::MarginTableChanged, this, [this] { update(); });
   Place();
   show();
 }
@@ -71,7 +70,7 @@ bool LineValuesMargin::eventFilter(QObject* watched, QEvent* event) {
 
 std::vector<LineValuesMargin::Line> LineValuesMargin::VisibleLines() const {
   std::vector<Line> lines;
-  const std::optional<NamedTable> chosen = MarginTable().table;
+  const std::optional<NamedTable> chosen = MarginTable(values_).table;
   if (!chosen || !editor_) return lines;
   const NamedTable& table = *chosen;
   const int bottom = editor_->viewport()->height();
@@ -94,7 +93,7 @@ QStringList LineValuesMargin::VisibleTexts() const {
 }
 
 QString LineValuesMargin::TipText() const {
-  return QStringLiteral("Line values under %1").arg(MarginTable().name);
+  return QStringLiteral("Line values under %1").arg(MarginTable(values_).name);
 }
 
 bool LineValuesMargin::event(QEvent* event) {

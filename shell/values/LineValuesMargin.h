@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "document/Document.h"
+#include "values/FrameValues.h"
 #include "values/TableSet.h"
 
 class QMenu;
@@ -18,16 +19,16 @@ namespace tally::shell {
 
 // The margins' table: the shown table (TableSet::Shown) of the chosen name, or "rules.txt"
 // when that one is no longer shown.
-ShownTable MarginTable();
+ShownTable MarginTable(FrameValues& values);
 // The names of the shown tables, the margins' checked; choosing one makes it theirs.
-void FillMarginTableMenu(QMenu* menu);
+void FillMarginTableMenu(QMenu* menu, FrameValues& values);
 
 class LineValuesMargin : public QWidget {
   Q_OBJECT
 
  public:
   // Takes its place at the editor's left; whoever removes it gives the room back.
-  LineValuesMargin(Document& document, platform::TPlainEditor* editor);
+  LineValuesMargin(Document& document, platform::TPlainEditor* editor, FrameValues& values);
 
   // The values of the lines in view, from the first, as the margin shows them.
   QStringList VisibleTexts() const;
@@ -50,6 +51,7 @@ class LineValuesMargin : public QWidget {
 
   Document& document_;
   QPointer<platform::TPlainEditor> editor_;
+  FrameValues& values_;
 };
 
 }  // namespace tally::shell

@@ -5,8 +5,6 @@
 #include <climits>
 #include <string>
 
-#include "window/EditHost.h"
-#include "values/TableSet.h"
 #include "tally/error.h"
 #include "tally/fixed_names.h"
 
@@ -31,13 +29,15 @@ std::string CurrentFolder() {
 
 bool RulesFileMissing() { return FixedNameMissing(kRulesFileName); }
 
-std::optional<RuleTable> PrimaryRuleTable() {
-  return Host()->Tables().CheckedPrimary(TableSet::Use::Command);
-}
-
-std::optional<RuleTable> SelectionRuleTable(TableSet& tables, const SelectionRulesCalls& calls) {
+std::optional<RuleTable> PrimaryTable(TableSet& tables, TableSet::Use use,
+                                      const PrimaryTableCalls& calls) {
   tables.Check();
-  auto primary = [&] { return tables.Primary(TableSet::Use::View); };
+  if (use == TableSet::Use::Command) {
+    std::optional<RuleTable> table = tables.Primary(use);
+    if (!table) calls.missing();
+    return table;
+  }
+  auto primary = [&] { return tables.Primary(use); };
   const std::string folder = CurrentFolder();
   if (shownFailure && shownFailure->folder == folder) {
     // Tried again without a word: only a different outcome is news.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include "values/TableSet.h"
 #include "tally/rule_table.h"
 
 namespace tally::shell {
@@ -13,28 +14,27 @@ namespace tally::shell {
 // one that cannot be opened.
 bool RulesFileMissing();
 
-class TableSet;
-
-// The rule table of "rules.txt" for a command, from the frame's tables: read again (by its
-// fixed name, never waiting on it) only when the file changed; nothing when the file is
-// missing, and the feature that asked ends there. Fails with "Cannot open file rules.txt".
-std::optional<RuleTable> PrimaryRuleTable();
-
-// What the value of the selection does when no table comes.
-struct SelectionRulesCalls {
-  // No rules file: tell it, make it and show it, as the commands do. May fail.
+// What a feature does when the table of "rules.txt" does not come.
+struct PrimaryTableCalls {
+  // No rules file: tell it, make it and show it. May fail.
   std::function<void()> missing;
-  // Missing rules that could not be made before were made now, silently: tell it and show them.
+  // For the value of the selection: missing rules that could not be made before were
+  // made now, silently: tell it and show them.
   std::function<void()> madeLate;
-  // No table because of a failure, told now or before.
+  // For the value of the selection: no table because of a failure, told now or before.
   std::function<void()> failed;
 };
 
-// "rules.txt" for the value of the selection, which is asked at every caret move: every
-// table is checked (TableSet::Check), and "rules.txt" taken as a view takes it. A failure
-// (rules that cannot be read or are too large, or missing ones that cannot be made) is
-// thrown once, and afterwards passed over in silence for as long as the same failure
-// holds in the same folder.
-std::optional<RuleTable> SelectionRuleTable(TableSet& tables, const SelectionRulesCalls& calls);
+// The table of "rules.txt" with the missing-rules check, the one way every feature has
+// it. Every table is checked first (TableSet::Check), so a file is read again (by its
+// fixed name, never waiting on it) only when it changed. Nothing when the file is missing,
+// after calls.missing, and the feature that asked ends there.
+// For a command (Use::Command) a failure is thrown: "Cannot open file rules.txt". For the
+// value of the selection (Use::View), asked at every caret move, a failure (rules that
+// cannot be read or are too large, or missing ones that cannot be made) is thrown once,
+// and afterwards passed over in silence for as long as the same failure holds in the same
+// folder.
+std::optional<RuleTable> PrimaryTable(TableSet& tables, TableSet::Use use,
+                                      const PrimaryTableCalls& calls);
 
 }  // namespace tally::shell

@@ -1,13 +1,12 @@
 #include "values/SelectionValue.h"
 
-#include "window/EditHost.h"
 #include "values/RulesCheck.h"
-#include "values/TableSet.h"
 
 namespace tally::shell {
 
-SelectionValueModel::SelectionValueModel(Document& document, QPlainTextEdit* editor)
-    : document_(document), editor_(editor) {
+SelectionValueModel::SelectionValueModel(Document& document, QPlainTextEdit* editor,
+                                         TableSet& tables)
+    : document_(document), editor_(editor), tables_(tables) {
   connect(editor, &QPlainTextEdit::selectionChanged, this, &SelectionValueModel::FollowSelection);
   connect(editor, &QPlainTextEdit::cursorPositionChanged, this,
           &SelectionValueModel::FollowSelection);
@@ -30,7 +29,7 @@ int32_t SelectionValueModel::Value(const NamedTable& table) {
 }
 
 void SelectionValueModel::Update() {
-  std::optional<RuleTable> table = SelectionRuleTable(Host()->Tables(), {
+  std::optional<RuleTable> table = PrimaryTable(tables_, TableSet::Use::View, {
       .missing = [this] { emit RulesMissing(); },
       .madeLate = [this] { emit RulesMadeLate(); },
       .failed = [this] { emit RulesFailed(); },

@@ -10,12 +10,15 @@
 
 namespace tally::shell {
 
+class TableSet;
+
 class SelectionValueModel : public QObject {
   Q_OBJECT
 
  public:
-  // Follows editor's selection, whose text is document's.
-  SelectionValueModel(Document& document, QPlainTextEdit* editor);
+  // Follows editor's selection, whose text is document's, valued under the "rules.txt" of
+  // tables.
+  SelectionValueModel(Document& document, QPlainTextEdit* editor, TableSet& tables);
 
   // TextValue of the selected text as the document's file holds it: in its encoding, every
   // line break as CR LF. Fails as TextValue fails.
@@ -23,7 +26,7 @@ class SelectionValueModel : public QObject {
 
   // Values the selection under "rules.txt" as it is now: emits ValueChanged, or
   // RulesMissing when there is no rules file. A failure to have the rules emits
-  // RulesFailed and is thrown only the first time (SelectionRuleTable). Fails as TextValue
+  // RulesFailed and is thrown only the first time (PrimaryTable). Fails as TextValue
   // fails.
   void Update();
 
@@ -42,6 +45,7 @@ class SelectionValueModel : public QObject {
 
   Document& document_;
   QPointer<QPlainTextEdit> editor_;
+  TableSet& tables_;
   int anchor_ = 0;
   int position_ = 0;
   // While the document loads a new text, the caret moves with it; the view then puts it

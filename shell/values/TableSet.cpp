@@ -97,11 +97,6 @@ bool TableSet::CheckPrimary() {
   return true;
 }
 
-std::optional<RuleTable> TableSet::CheckedPrimary(Use use) {
-  if (CheckPrimary()) emit TablesChanged();
-  return Primary(use);
-}
-
 std::optional<RuleTable> TableSet::Primary(Use use) {
   PrimaryFile& primary = *primary_;
   if (!primary.watch.Seen()) CheckPrimary();

@@ -58,10 +58,9 @@ class TableSet : public QObject {
   };
   // "rules.txt" as last checked, read now if it changed since: nothing when it is missing
   // (not a regular file). Fails as it cannot be had: "Cannot open file rules.txt", or for
-  // a view kTableTooLarge. Never looks at the file itself: call Check first.
+  // a view kTableTooLarge. Never looks at the file itself: call Check first. Features
+  // take it through PrimaryTable (RulesCheck.h), which makes the missing-rules check.
   std::optional<RuleTable> Primary(Use use);
-  // Check of "rules.txt" alone, then Primary.
-  std::optional<RuleTable> CheckedPrimary(Use use);
 
   // "rules.txt" first, then the chosen tables in their order, as last checked.
   std::vector<ShownTable> Shown();

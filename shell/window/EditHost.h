@@ -5,18 +5,20 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "platform/WindowOwnership.h"
+
 class QMdiArea;
 class QObject;
 
 namespace tally::shell {
 
+class FrameValues;
 class RecentFiles;
-class TableSet;
 
-class EditHost {
+// The host owns the windows it makes (New, Open); each window is handed its host when it
+// is made, and the windows it makes itself share it.
+class EditHost : public platform::WindowOwner {
  public:
-  virtual ~EditHost() = default;
-
   virtual void New1Click(QObject* Sender) = 0;
   virtual void Open1Click(QObject* Sender) = 0;
   virtual void Exit1Click(QObject* Sender) = 0;
@@ -33,10 +35,6 @@ class EditHost {
   // Whether the document windows show the line-values margin; the choice is kept.
   virtual bool LineValuesShown() const = 0;
   virtual void ShowLineValues(bool on) = 0;
-  // The name of the table the margin values lines under (one of those the Values panel
-  // shows; "rules.txt" at first); the choice is kept.
-  virtual QString LineValuesTable() const = 0;
-  virtual void SetLineValuesTable(const QString& name) = 0;
   // The files last opened or saved, for File, Reopen.
   virtual RecentFiles& RecentFileList() = 0;
   // File, Reopen of one of them.
@@ -45,16 +43,13 @@ class EditHost {
   virtual void OpenDroppedFiles(const QStringList& files) = 0;
   // The settings file, for every choice the program keeps.
   virtual QString SettingsPath() const = 0;
-  // "rules.txt" and the chosen tables, which every window and view shares.
-  virtual TableSet& Tables() = 0;
+  // "rules.txt" and the chosen tables, which every window and view shares, and the
+  // choices of the views of values (the margin's table).
+  virtual FrameValues& Values() = 0;
 };
 
 // The font the windows are designed with, before the settings file names its family: the
 // frame's Font at start, and each new document window's editor font but for the family.
 QFont DesignedFont();
-
-// The one frame window, from its creation until shutdown; nullptr before and after.
-EditHost* Host();
-void SetHost(EditHost* host);
 
 }  // namespace tally::shell

@@ -15,6 +15,7 @@
 
 #include "document/Document.h"
 #include "window/EditHost.h"
+#include "values/FrameValues.h"
 #include "find/FindBar.h"
 #include "find/FindCommands.h"
 #include "window/LineSorter.h"
@@ -81,9 +82,12 @@ void PlaceByDefault(QMdiSubWindow* window, QMdiArea* area) {
 
 }  // namespace
 
-TEditForm::TEditForm(platform::WindowOwner* owner)
-    : document_(std::make_unique<Document>()) {
-  if (!Host()) throw std::logic_error("a document window needs the frame window");
+TEditForm::TEditForm(EditHost* host) : TEditForm(*host, host) {}
+
+TEditForm::TEditForm(TEditForm* owner) : TEditForm(owner->host_, owner) {}
+
+TEditForm::TEditForm(EditHost& host, platform::WindowOwner* owner)
+    : document_(std::make_unique<Document>()), host_(host) {
   owner->Owned().Add(this);
   setObjectName(QStringLiteral("EditForm"));
   auto* body = new QWidget(this);
@@ -100,7 +104,8 @@ TEditForm::TEditForm(platform::WindowOwner* owner)
           [this] { Editor->moveCursor(QTextCursor::Start); });
   bodyLayout->addWidget(Editor);
   setWidget(body);
-  selectionValue_ = std::make_unique<SelectionValueModel>(*document_, Editor);
+  selectionValue_ =
+      std::make_unique<SelectionValueModel>(*document_, Editor, host_.Values().Tables());
   FindBar1 = AttachFindBar(*this, bodyLayout);
   BuildMenus();
   setWindowTitle(kUntitled);
@@ -133,7 +138,7 @@ TEditForm::TEditForm(platform::WindowOwner* owner)
 
   Application().Guard([&] { FormCreate(this); });
 
-  QMdiArea* area = Host()->DocumentArea();
+  QMdiArea* area = host_.DocumentArea();
   area->addSubWindow(this);
   PlaceByDefault(this, area);
   show();
@@ -159,10 +164,10 @@ const QString& TEditForm::FileName() const { return document_->FileName(); }
 void TEditForm::FormCreate(QObject*) {
   document_->Name(kUntitled);
   QFont font = DesignedFont();
-  font.setFamily(Host()->CurrentFont().family());
+  font.setFamily(host_.CurrentFont().family());
   Editor->setFont(font);
   Editor->SetTextLimit(platform::kTextLimit);
-  ShowLineValues(Host()->LineValuesShown());
+  ShowLineValues(host_.LineValuesShown());
 }
 
 void TEditForm::OpenFile(const QString& name) {
@@ -170,9 +175,9 @@ void TEditForm::OpenFile(const QString& name) {
   ShowFile(name, ReadRegularFileBytes(platform::LocalPath(name)));
 }
 
-TEditForm* TEditForm::OpenNew(platform::WindowOwner* owner, const QString& name) {
+TEditForm* TEditForm::OpenNew(EditHost& host, const QString& name) {
   const std::string bytes = ReadRegularFileBytes(platform::LocalPath(name));
-  auto* window = new TEditForm(owner);
+  auto* window = new TEditForm(&host);
   window->ShowFile(name, bytes);
   return window;
 }
@@ -197,11 +202,11 @@ void TEditForm::ReopenWithEncoding(DocumentEncoding encoding) {
   Editor->setTextCursor(cursor);
 }
 
-void TEditForm::New1Click(QObject* Sender) { Host()->New1Click(Sender); }
+void TEditForm::New1Click(QObject* Sender) { host_.New1Click(Sender); }
 
-void TEditForm::Open1Click(QObject* Sender) { Host()->Open1Click(Sender); }
+void TEditForm::Open1Click(QObject* Sender) { host_.Open1Click(Sender); }
 
-void TEditForm::Exit1Click(QObject* Sender) { Host()->Exit1Click(Sender); }
+void TEditForm::Exit1Click(QObject* Sender) { host_.Exit1Click(Sender); }
 
 void TEditForm::Close1Click(QObject*) { close(); }
 
@@ -211,7 +216,7 @@ void TEditForm::Save1Click(QObject* Sender) {
     return;
   }
   document_->Write();
-  Host()->RecentFileList().Add(platform::DecodedPath(document_->File().Path()));
+  host_.RecentFileList().Add(platform::DecodedPath(document_->File().Path()));
 }
 
 void TEditForm::Saveas1Click(QObject* Sender) {
@@ -271,16 +276,16 @@ void TEditForm::Font1Click(QObject*) {
   FontDialog1.Font = Editor->font();
   if (FontDialog1.Execute()) Editor->setFont(FontDialog1.Font);
   // Confirmed or not, what the dialog holds becomes the current font.
-  Host()->CurrentFont() = FontDialog1.Font;
+  host_.CurrentFont() = FontDialog1.Font;
 }
 
 void TEditForm::HTMLoutput1Click(QObject*) { HTMLoutput1->setChecked(!HTMLoutput1->isChecked()); }
 
-void TEditForm::IgnoreColumns1Click(QObject*) { Host()->AskIgnoreColumns(); }
+void TEditForm::IgnoreColumns1Click(QObject*) { host_.AskIgnoreColumns(); }
 
-void TEditForm::Tables1Click(QObject*) { Host()->AskTables(); }
+void TEditForm::Tables1Click(QObject*) { host_.AskTables(); }
 
-void TEditForm::Linevalues1Click(QObject*) { Host()->ShowLineValues(!Host()->LineValuesShown()); }
+void TEditForm::Linevalues1Click(QObject*) { host_.ShowLineValues(!host_.LineValuesShown()); }
 
 platform::NoticeBar* TEditForm::AddNoticeBar(const QString& objectName) {
   return notices_->AddBar(objectName);
@@ -292,7 +297,7 @@ void TEditForm::ShowLineValues(bool on) {
   Linevalues1->setChecked(on);
   if (on == static_cast<bool>(margin_)) return;
   if (on) {
-    margin_ = new LineValuesMargin(*document_, Editor);
+    margin_ = new LineValuesMargin(*document_, Editor, host_.Values());
   } else {
     delete margin_;
     Editor->SetLeftMargin(0);
@@ -356,11 +361,14 @@ void TEditForm::OpenRulesWindow() {
   (new TEditForm(this))->ShowFile(name, bytes, DocumentFile::Naming::Fixed);
 }
 
-std::optional<RuleTable> TEditForm::CheckedRules() {
-  std::optional<RuleTable> table = PrimaryRuleTable();
-  if (!table) CreateDefaultRules();
-  return table;
+std::optional<RuleTable> TEditForm::PrimaryTable() {
+  return shell::PrimaryTable(host_.Values().Tables(), TableSet::Use::Command,
+                             {.missing = [this] { CreateDefaultRules(); }});
 }
+
+int32_t TEditForm::ColumnStart() const { return host_.ReportColumnStart(); }
+
+QString TEditForm::SettingsPath() const { return host_.SettingsPath(); }
 
 void TEditForm::SwitchWordWrapOff() {
   if (Wordwrap1->isChecked()) Wordwrap1Click(Wordwrap1);
@@ -370,7 +378,7 @@ void TEditForm::SwitchWordWrapOff() {
 ReportInputs TEditForm::GatherReportInputs() const {
   const TextEncoding encoding = document_->Encoding();
   return ReportInputs(document_->Bytes(), platform::EncodeDocument(FileName(), encoding),
-                      HTMLoutput1->isChecked(), Host()->ReportColumnStart(), encoding);
+                      HTMLoutput1->isChecked(), ColumnStart(), encoding);
 }
 
 TEditForm* TEditForm::ShowResults(const ShownReport& report) {
@@ -381,7 +389,7 @@ TEditForm* TEditForm::ShowResults(const ShownReport& report) {
 }
 
 void TEditForm::Calculate1Click(QObject*) {
-  const std::optional<RuleTable> table = CheckedRules();
+  const std::optional<RuleTable> table = PrimaryTable();
   if (!table) return;
   SwitchWordWrapOff();
   platform::BusyCursor busy;
@@ -392,7 +400,7 @@ void TEditForm::Calculate1Click(QObject*) {
 void TEditForm::Searchforresult1Click(QObject*) {
   const std::optional<int32_t> target = AskSearchTarget();
   if (!target) return;
-  const std::optional<RuleTable> table = CheckedRules();
+  const std::optional<RuleTable> table = PrimaryTable();
   if (!table) return;
   SwitchWordWrapOff();
   platform::BusyCursor busy;

@@ -24,6 +24,7 @@
 namespace tally::shell {
 
 class Document;
+class EditHost;
 class FindBar;
 class LineValuesMargin;
 class SelectionValueModel;
@@ -35,9 +36,13 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   std::unique_ptr<Document> document_;
 
  public:
-  // A new, empty, unchanged window named "Untitled", shown and active inside the frame
-  // window; owner destroys it when it is destroyed itself.
-  explicit TEditForm(platform::WindowOwner* owner);
+  // A new, empty, unchanged window named "Untitled", shown and active in host's area;
+  // owner destroys it when it is destroyed itself.
+  TEditForm(EditHost& host, platform::WindowOwner* owner);
+  // The same, owned by host.
+  explicit TEditForm(EditHost* host);
+  // The same in owner's host, owned by owner (a window its command made).
+  explicit TEditForm(TEditForm* owner);
   // Destroys every window this one owns, without asking.
   ~TEditForm() override;
 
@@ -118,7 +123,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   // A new window owned by owner holding the named file, which is read before the window
   // is made: a file that cannot be read leaves no window behind that could save over it.
   // Fails as OpenFile fails.
-  static TEditForm* OpenNew(platform::WindowOwner* owner, const QString& name);
+  static TEditForm* OpenNew(EditHost& host, const QString& name);
   // The same with the file's bytes already read: the window takes them and the name,
   // which fixes the file it saves to (DocumentFile).
   void ShowFile(const QString& name, std::string_view bytes,
@@ -132,7 +137,9 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
 
   // The table of "rules.txt"; when the file is missing, runs CreateDefaultRules and gives
   // nothing.
-  std::optional<RuleTable> CheckedRules() override;
+  std::optional<RuleTable> PrimaryTable() override;
+  int32_t ColumnStart() const override;
+  QString SettingsPath() const override;
 
   // Tells that "rules.txt" is missing, writes the default rules file and opens it in a
   // new window owned by this one. Fails with "Cannot create file rules.txt".
@@ -206,6 +213,7 @@ class TEditForm : public QMdiSubWindow, public platform::WindowOwner, public Fin
   TEditForm* ShowResults(const ShownReport& report);
   ReportInputs GatherReportInputs() const;
 
+  EditHost& host_;
   platform::OwnedWindows owned_;
   std::optional<platform::NoticeArea> notices_;
   std::unique_ptr<SelectionValueModel> selectionValue_;

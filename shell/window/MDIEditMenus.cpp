@@ -99,8 +99,8 @@ void TEditForm::BuildMenus() {
   Copy2 = AddItem(PopupMenu1, "Copy2", QStringLiteral("&Copy"));
   Paste2 = AddItem(PopupMenu1, "Paste2", QStringLiteral("&Paste"));
   platform::AttachPopupMenu(Editor, PopupMenu1);
-  ConnectReopenMenu(File1, Reopen1, Host()->RecentFileList(),
-                    [](const QString& path) { Host()->ReopenFile(path); });
+  ConnectReopenMenu(File1, Reopen1, host_.RecentFileList(),
+                    [this](const QString& path) { host_.ReopenFile(path); });
   connect(Reopenwithencoding1, &QMenu::aboutToShow, this, [this] {
     FillEncodingMenu(Reopenwithencoding1, document_->FileEncoding(),
                      [this](DocumentEncoding encoding) { ReopenWithEncoding(encoding); });
@@ -112,7 +112,7 @@ void TEditForm::BuildMenus() {
     Application().MessageBox(platform::UnwritableMessage(document_->FileEncoding(), character));
   });
   AcceptFileDrops(Editor->viewport(),
-                  [](const QStringList& files) { Host()->OpenDroppedFiles(files); });
+                  [this](const QStringList& files) { host_.OpenDroppedFiles(files); });
   // Ctrl+W is also the subwindow's own Close: taken here first, it closes through the
   // document's Close, which asks about unsaved edits, and is never ambiguous.
   platform::RouteMenuShortcuts(File1, {Editor, this}, [] {});
@@ -163,7 +163,7 @@ void TEditForm::BuildMenus() {
   OnClick(Tables1, this, &TEditForm::Tables1Click);
   OnClick(Linevalues1, this, &TEditForm::Linevalues1Click);
   connect(Linevaluestable1, &QMenu::aboutToShow, this,
-          [this] { Application().Guard([&] { FillMarginTableMenu(Linevaluestable1); }); });
+          [this] { Application().Guard([&] { FillMarginTableMenu(Linevaluestable1, host_.Values()); }); });
   OnClick(Rules1, this, &TEditForm::Rules1Click);
   OnClick(Calculate1, this, &TEditForm::Calculate1Click);
   OnClick(Calculator1, this, &TEditForm::Calculator1Click);

@@ -1207,7 +1207,7 @@ void SelectionValueDifferentialTest::agreesWithDirectValuation() {
           static_cast<std::size_t>(text->findBlock(c.selectionStart()).blockNumber()) + 1;
       const auto middleLast =
           static_cast<std::size_t>(text->findBlock(c.selectionEnd()).blockNumber());
-      const shell::NamedTable primary{shell::kPrimaryTableName, *shell::PrimaryRuleTable()};
+      const shell::NamedTable primary{shell::kPrimaryTableName, *w->PrimaryTable()};
       const std::size_t stale = values.StaleLines(primary, middleFirst, middleLast);
       SetCaret(*w, c);
 
