@@ -186,15 +186,8 @@ int ReportFailure(std::ostream& err) noexcept {
       SayLine(err, std::string("tallymaker-cli: ") + e.what());
       err << "Try 'tallymaker-cli --help'.\n";
       return 2;
-    } catch (const std::bad_alloc&) {
-      SayLine(err, kNotEnoughMemory);
-    } catch (const std::length_error&) {
-      // A string or list asked to grow past what it can address: memory, again.
-      SayLine(err, kNotEnoughMemory);
-    } catch (const std::exception& e) {
-      SayLine(err, e.what());
     } catch (...) {
-      SayLine(err, "Unknown failure");
+      SayLine(err, FailureMessage(std::current_exception()));
     }
   } catch (...) {
     // Saying it failed too; the exit status still tells.

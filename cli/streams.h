@@ -15,7 +15,6 @@ namespace tally::cli {
 inline constexpr std::string_view kCannotWriteOutput = "Cannot write to standard output";
 inline constexpr std::string_view kCannotReadInput = "Cannot read standard input";
 inline constexpr std::string_view kStandardInputName = "standard input";
-inline constexpr std::string_view kNotEnoughMemory = "Not enough memory";
 
 // Everything from in, byte for byte. Fails with "Not enough memory to read standard input"
 // past ReadLimit(), so that an input that never ends ends the command, and with "Cannot

@@ -1,5 +1,7 @@
 #include "tally/error.h"
 
+#include <new>
+
 namespace tally {
 
 std::string FormatMessage(std::string_view pattern, std::string_view arg) {
@@ -13,6 +15,20 @@ std::string FormatMessage(std::string_view pattern, std::string_view arg) {
 
 void Fail(std::string_view pattern, std::string_view arg) {
   throw Error(FormatMessage(pattern, arg));
+}
+
+std::string FailureMessage(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    return std::string(kNotEnoughMemory);
+  } catch (const std::length_error&) {
+    return std::string(kNotEnoughMemory);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Unknown failure";
+  }
 }
 
 }  // namespace tally

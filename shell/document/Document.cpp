@@ -7,12 +7,13 @@
 #include "platform/PathNames.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/fixed_names.h"
 
 namespace tally::shell {
 
-namespace {
-
 const QString kUntitled = QStringLiteral("Untitled");
+
+namespace {
 
 constexpr std::string_view kNotUtf8 =
     "%s cannot be read as UTF-8: its bytes would not be saved back as they are";
@@ -35,6 +36,17 @@ bool Document::HasFile() const { return FileName() != kUntitled; }
 
 void Document::Name(const QString& name, DocumentFile::Naming naming) {
   file_ = DocumentFile(name, naming);
+}
+
+std::string Document::ReadFile(const QString& name, DocumentFile::Naming naming) {
+  const std::string path = platform::LocalPath(name);
+  return naming == DocumentFile::Naming::Fixed ? ReadFixedNameFile(path)
+                                               : ReadRegularFileBytes(path);
+}
+
+void Document::Open(const QString& name, std::string_view bytes, DocumentFile::Naming naming) {
+  Load(bytes);
+  Name(name, naming);
 }
 
 void Document::Load(std::string_view bytes) {

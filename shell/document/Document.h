@@ -17,6 +17,9 @@
 
 namespace tally::shell {
 
+// The name of a document that stands for no file.
+extern const QString kUntitled;
+
 class Document : public QObject {
   Q_OBJECT
 
@@ -37,6 +40,17 @@ class Document : public QObject {
   void Name(const QString& name, DocumentFile::Naming naming = DocumentFile::Naming::AsGiven);
   const DocumentFile& File() const { return file_; }
 
+  // The bytes of the named file, read as a document's file is read: only a regular file,
+  // never waiting on a FIFO or device; a fixed name ("rules.txt") under the fixed-name
+  // rule, never through another user's link. Fails with "Cannot open file %s". Reading
+  // comes before any window is made or changed, so a file that cannot be read leaves
+  // nothing behind that could save over it.
+  static std::string ReadFile(const QString& name,
+                              DocumentFile::Naming naming = DocumentFile::Naming::AsGiven);
+  // The bytes ReadFile gave of the named file become the document (Load), which takes
+  // the name (Name).
+  void Open(const QString& name, std::string_view bytes,
+            DocumentFile::Naming naming = DocumentFile::Naming::AsGiven);
   // A document file's bytes replace the whole text, which counts as unchanged; the
   // document takes the file's encoding and line breaks. Nothing of it can be undone.
   void Load(std::string_view bytes);

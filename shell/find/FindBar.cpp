@@ -22,15 +22,16 @@
 #include "platform/DocumentCodec.h"
 #include "platform/PlainEditor.h"
 #include "platform/SettingsFile.h"
+#include "platform/SettingsKeys.h"
 #include "tally/error.h"
 
 namespace tally::shell {
 
 namespace {
 
-const QString kSection = QStringLiteral("Find");
-const QString kMatchCaseKey = QStringLiteral("MatchCase");
-const QString kWholeWordsKey = QStringLiteral("WholeWords");
+const QString& kSection = platform::settings::kFindSection;
+const QString& kMatchCaseKey = platform::settings::kFindMatchCaseKey;
+const QString& kWholeWordsKey = platform::settings::kFindWholeWordsKey;
 // Typing in a large document restarts the search once the typing pauses.
 constexpr int kRestartDelayMs = 150;
 // More highlights than fit on any screen are never drawn.
@@ -135,7 +136,7 @@ FindBar::FindBar(FindSource& source, QWidget* parent)
   });
   connect(restart_, &QTimer::timeout, this, guarded([this] { StartSearch(); }));
   connect(snapshotTurn_, &QTimer::timeout, this, guarded([this] { ContinueSnapshot(); }));
-  connect(editor_->document(), &QTextDocument::contentsChange, this, &FindBar::DocumentChanged);
+  connect(source_.Doc().Text(), &QTextDocument::contentsChange, this, &FindBar::DocumentChanged);
   connect(editor_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           &FindBar::UpdateHighlights);
   connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] {
@@ -274,11 +275,11 @@ void FindBar::ContinueSnapshot() {
     runner_->Start(std::move(input), ticket_);
     return;
   }
-  if (snapshotAt_ == 0) snapshot_->text.reserve(editor_->document()->characterCount());
+  if (snapshotAt_ == 0) snapshot_->text.reserve(source_.Doc().Text()->characterCount());
   constexpr auto kSlice = std::chrono::milliseconds(4);
   constexpr int kChunk = 256 * 1024;
   const auto until = std::chrono::steady_clock::now() + kSlice;
-  QTextDocument* document = editor_->document();
+  QTextDocument* document = source_.Doc().Text();
   // The last position stands before the document's closing paragraph break.
   const int last = document->characterCount() - 1;
   // The whole text at once costs less than a slice up to a few million characters, and
@@ -429,7 +430,7 @@ void FindBar::ReplaceAll() {
   FindInput input;
   input.query = std::move(*query);
   input.options = {matchCase_->isChecked(), wholeWords_->isChecked()};
-  input.text = editor_->document()->toRawText();
+  input.text = source_.Doc().Text()->toRawText();
   const std::atomic<bool> never(false);
   const std::vector<FoundRange> all = FindAll(input, never).matches;
   if (!all.empty()) {
@@ -445,7 +446,7 @@ void FindBar::ReplaceAll() {
       if (end > caret) break;
     }
     replacing_ = true;
-    QTextCursor cursor(editor_->document());
+    QTextCursor cursor(source_.Doc().Text());
     cursor.beginEditBlock();
     // From the end, so that the positions ahead stay true.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
@@ -456,7 +457,7 @@ void FindBar::ReplaceAll() {
     cursor.endEditBlock();
     replacing_ = false;
     QTextCursor at = editor_->textCursor();
-    at.setPosition(std::clamp(newCaret, 0, editor_->document()->characterCount() - 1));
+    at.setPosition(std::clamp(newCaret, 0, source_.Doc().Text()->characterCount() - 1));
     editor_->setTextCursor(at);
   }
   QueryChanged();
@@ -476,7 +477,7 @@ void FindBar::UpdateHighlights() {
     for (; it != matches_.end() && it->start < end && highlights.size() < kMostHighlights; ++it) {
       if (it->start + it->length <= first) continue;
       QTextEdit::ExtraSelection highlight;
-      highlight.cursor = QTextCursor(editor_->document());
+      highlight.cursor = QTextCursor(source_.Doc().Text());
       highlight.cursor.setPosition(it->start);
       highlight.cursor.setPosition(it->start + it->length, QTextCursor::KeepAnchor);
       highlight.format.setBackground(HighlightColor(it->target));

@@ -7,6 +7,7 @@
 
 #include "find/ValueFind.h"
 #include "platform/DocumentCodec.h"
+#include "tally/error.h"
 
 namespace tally::shell {
 
@@ -30,9 +31,9 @@ FindOutcome FindAll(const FindInput& input, const std::atomic<bool>& cancel) {
       outcome.runGroups = std::move(groups);
       outcome.matches = std::move(runs.ranges);
     }
-  } catch (const std::exception& failure) {
+  } catch (...) {
     outcome.matches.clear();
-    outcome.error = QString::fromStdString(failure.what());
+    outcome.error = QString::fromStdString(FailureMessage(std::current_exception()));
   }
   return outcome;
 }

@@ -3,14 +3,15 @@
 #include <QByteArray>
 
 #include "platform/SettingsFile.h"
+#include "platform/SettingsKeys.h"
 
 namespace tally::shell {
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("Layout");
-const QString kFrameKey = QStringLiteral("Frame");
-const QString kPanelsKey = QStringLiteral("Panels");
+using platform::settings::kLayoutSection;
+const QString& kFrameKey = platform::settings::kLayoutFrameKey;
+const QString& kPanelsKey = platform::settings::kLayoutPanelsKey;
 // Raised when what saveState writes changes meaning, so an older layout is left unread.
 constexpr int kLayoutVersion = 1;
 

@@ -13,6 +13,7 @@
 
 #include "window/EncodingChoice.h"
 #include "window/FileDrop.h"
+#include "window/FileMenu.h"
 #include "frame/FrameLayout.h"
 #include "values/UnvaluedStatus.h"
 #include "values/FrameValues.h"
@@ -24,6 +25,7 @@
 #include "platform/PathNames.h"
 #include "platform/ProgramIcon.h"
 #include "platform/SettingsFile.h"
+#include "platform/SettingsKeys.h"
 #include "tally/error.h"
 #include "tally/report.h"
 #include "tally/version.h"
@@ -37,8 +39,8 @@ TFrameForm* FrameForm = nullptr;
 
 namespace {
 constexpr int kFontNameLength = 31;
-const QString kFontSection = QStringLiteral("Font");
-const QString kFontKey = QStringLiteral("Name");
+using platform::settings::kFontSection;
+const QString& kFontKey = platform::settings::kFontNameKey;
 }  // namespace
 
 TFrameForm::TFrameForm() {
@@ -55,13 +57,13 @@ TFrameForm::TFrameForm() {
   setCentralWidget(ClientArea);
 
   using platform::AddItem;
-  File1 = MainMenu1.AddMenu(this, "File1", QStringLiteral("&File"), 0);
-  New1 = AddItem(File1, "New1", QStringLiteral("&New"), 0, QKeySequence(Qt::CTRL | Qt::Key_N));
-  Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."), 0,
-                 QKeySequence(Qt::CTRL | Qt::Key_O));
-  Reopen1 = platform::AddSubmenu(File1, "Reopen1", QStringLiteral("&Reopen"));
-  N1 = platform::AddSeparator(File1, "N1");
-  Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"), 9, QKeySequence(Qt::CTRL | Qt::Key_Q));
+  const FileMenu file =
+      AddFileMenu(MainMenu1, this, Recent, [this](const QString& path) { ReopenFile(path); });
+  File1 = file.File1;
+  New1 = file.New1;
+  Open1 = file.Open1;
+  Reopen1 = file.Reopen1;
+  Exit1 = AddExitItem(File1, "N1", 9, &N1);
   Window1 = MainMenu1.AddMenu(this, "Window1", QStringLiteral("&Window"), 9);
   Tile1 = AddItem(Window1, "Tile1", QStringLiteral("&Tile"));
   Cascade1 = AddItem(Window1, "Cascade1", QStringLiteral("&Cascade"));
@@ -84,8 +86,6 @@ TFrameForm::TFrameForm() {
   OnClick(Arrangeicons1, this, &TFrameForm::Arrangeicons1Click);
   OnClick(Values1, this, &TFrameForm::Values1Click);
   OnClick(About1, this, &TFrameForm::About1Click);
-  ConnectReopenMenu(File1, Reopen1, Recent,
-                    [this](const QString& path) { ReopenFile(path); });
   AcceptFileDrops(ClientArea->viewport(),
                   [this](const QStringList& files) { OpenDroppedFiles(files); });
   CycleWindowsByKeys(ClientArea);

@@ -4,6 +4,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "tally/error.h"
+
 namespace tally::platform {
 
 namespace {
@@ -27,16 +29,7 @@ QString ErrorBoxText(const QString& message) {
 }
 
 void TApplication::HandleException(std::exception_ptr failure) noexcept {
-  QString message;
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::bad_alloc&) {
-    message = QStringLiteral("Out of memory");
-  } catch (const std::exception& e) {
-    message = QString::fromUtf8(e.what());
-  } catch (...) {
-    message = QStringLiteral("Unknown failure");
-  }
+  const QString message = QString::fromStdString(FailureMessage(failure));
   try {
     dialogs_->ErrorBox(Title, ErrorBoxText(message));
   } catch (...) {

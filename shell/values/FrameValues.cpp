@@ -7,17 +7,18 @@
 #include "tally/fixed_names.h"
 #include "tally/table_file.h"
 #include "platform/SettingsFile.h"
+#include "platform/SettingsKeys.h"
 
 namespace tally::shell {
 
 namespace {
 
-const QString kTablesSection = QStringLiteral("Tables");
-const QString kShownKey = QStringLiteral("Shown");
-const QString kViewSection = QStringLiteral("View");
-const QString kLineValuesKey = QStringLiteral("LineValues");
-const QString kPanelKey = QStringLiteral("ValuesPanel");
-const QString kMarginTableKey = QStringLiteral("LineValuesTable");
+using platform::settings::kTablesSection;
+using platform::settings::kViewSection;
+const QString& kShownKey = platform::settings::kTablesShownKey;
+const QString& kLineValuesKey = platform::settings::kViewLineValuesKey;
+const QString& kPanelKey = platform::settings::kViewValuesPanelKey;
+const QString& kMarginTableKey = platform::settings::kViewLineValuesTableKey;
 // No table's name holds it: names are file names.
 const QChar kNameSeparator = QLatin1Char('/');
 

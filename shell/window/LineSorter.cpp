@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "document/Document.h"
 #include "window/TextReplacement.h"
 #include "platform/PlainEditor.h"
 #include "tally/collation.h"
@@ -201,15 +202,15 @@ class SortJob {
 
 }  // namespace
 
-void SortEditorLines(platform::TPlainEditor& editor) {
-  const QString raw = editor.RawText();
+void SortEditorLines(Document& document, platform::TPlainEditor& editor) {
+  const QString raw = document.Text()->toRawText();
   const std::vector<QStringView> lines =
       editor.WordWrap() ? DisplayedRows(editor, raw) : DocumentLines(raw);
   if (lines.empty()) return;
 
   // The sorted text is made while the document lets go of its old text.
-  SortJob job(lines, editor.Encoding().Valued());
-  ReplaceWholeText(*editor.document(), raw, [&job] { return job.Take(); });
+  SortJob job(lines, document.Encoding());
+  ReplaceWholeText(*document.Text(), raw, [&job] { return job.Take(); });
   editor.moveCursor(QTextCursor::Start);
 }
 

@@ -41,7 +41,6 @@ using platform::Application;
 
 namespace {
 
-const QString kUntitled = QStringLiteral("Untitled");
 const QString kBrowserViewFile = QStringLiteral("$_temp.html");
 constexpr std::string_view kSaveChanges = "Save changes to %s?";
 constexpr std::string_view kCannotOpenInBrowser = "Cannot open %s in a browser";
@@ -172,11 +171,11 @@ void TEditForm::FormCreate(QObject*) {
 
 void TEditForm::OpenFile(const QString& name) {
   // Read first: a window never holds a name whose contents it did not read.
-  ShowFile(name, ReadRegularFileBytes(platform::LocalPath(name)));
+  ShowFile(name, Document::ReadFile(name));
 }
 
 TEditForm* TEditForm::OpenNew(EditHost& host, const QString& name) {
-  const std::string bytes = ReadRegularFileBytes(platform::LocalPath(name));
+  const std::string bytes = Document::ReadFile(name);
   auto* window = new TEditForm(&host);
   window->ShowFile(name, bytes);
   return window;
@@ -185,8 +184,7 @@ TEditForm* TEditForm::OpenNew(EditHost& host, const QString& name) {
 void TEditForm::ShowFile(const QString& name, std::string_view bytes,
                          DocumentFile::Naming naming) {
   // The load leaves the caret at the start.
-  document_->Load(bytes);
-  document_->Name(name, naming);
+  document_->Open(name, bytes, naming);
   SetCaption(platform::FileNamePart(name));
 }
 
@@ -259,7 +257,7 @@ void TEditForm::Delete1Click(QObject*) {
 
 void TEditForm::Selectall1Click(QObject*) { Editor->selectAll(); }
 
-void TEditForm::Sortselection1Click(QObject*) { SortEditorLines(*Editor); }
+void TEditForm::Sortselection1Click(QObject*) { SortEditorLines(*document_, *Editor); }
 
 void TEditForm::Undo1Click(QObject*) { Editor->undo(); }
 
@@ -356,8 +354,8 @@ void TEditForm::CreateDefaultRules() {
 
 void TEditForm::OpenRulesWindow() {
   const QString name = QString::fromLatin1(kRulesFileName);
-  const std::string bytes = ReadFixedNameFile(name.toStdString());
-  // A fixed name: saved where it was read, and never through another user's link.
+  // A fixed name: read and saved where it is, and never through another user's link.
+  const std::string bytes = Document::ReadFile(name, DocumentFile::Naming::Fixed);
   (new TEditForm(this))->ShowFile(name, bytes, DocumentFile::Naming::Fixed);
 }
 

@@ -8,6 +8,7 @@
 #include "window/EditHost.h"
 #include "window/EncodingChoice.h"
 #include "window/FileDrop.h"
+#include "window/FileMenu.h"
 #include "find/FindBar.h"
 #include "values/LineValuesMargin.h"
 #include "window/RecentFiles.h"
@@ -26,11 +27,12 @@ using platform::OnClick;
 void TEditForm::BuildMenus() {
   using platform::AddItem;
   using platform::AddSeparator;
-  File1 = MainMenu1.AddMenu(this, "File1", QStringLiteral("&File"), 0);
-  New1 = AddItem(File1, "New1", QStringLiteral("&New"), 0, QKeySequence(Qt::CTRL | Qt::Key_N));
-  Open1 = AddItem(File1, "Open1", QStringLiteral("&Open..."), 0,
-                 QKeySequence(Qt::CTRL | Qt::Key_O));
-  Reopen1 = platform::AddSubmenu(File1, "Reopen1", QStringLiteral("&Reopen"));
+  const FileMenu file = AddFileMenu(MainMenu1, this, host_.RecentFileList(),
+                                    [this](const QString& path) { host_.ReopenFile(path); });
+  File1 = file.File1;
+  New1 = file.New1;
+  Open1 = file.Open1;
+  Reopen1 = file.Reopen1;
   Reopenwithencoding1 =
       platform::AddSubmenu(File1, "Reopenwithencoding1", QStringLiteral("Reopen &with encoding"));
   Close1 = AddItem(File1, "Close1", QStringLiteral("&Close"), 0,
@@ -42,8 +44,7 @@ void TEditForm::BuildMenus() {
   ExportPDF1 = AddItem(File1, "ExportPDF1", QStringLiteral("Export as P&DF..."));
   Printersetup1 = AddItem(File1, "Printersetup1", QStringLiteral("Printer setup..."));
   Browserview1 = AddItem(File1, "Browserview1", QStringLiteral("Browser view"));
-  N2 = AddSeparator(File1, "N2");
-  Exit1 = AddItem(File1, "Exit1", QStringLiteral("E&xit"), 0, QKeySequence(Qt::CTRL | Qt::Key_Q));
+  Exit1 = AddExitItem(File1, "N2", 0, &N2);
 
   Edit1 = MainMenu1.AddMenu(this, "Edit1", QStringLiteral("&Edit"), 1);
   Cut1 = AddItem(Edit1, "Cut1", QStringLiteral("Cu&t"), 0, QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -99,8 +100,6 @@ void TEditForm::BuildMenus() {
   Copy2 = AddItem(PopupMenu1, "Copy2", QStringLiteral("&Copy"));
   Paste2 = AddItem(PopupMenu1, "Paste2", QStringLiteral("&Paste"));
   platform::AttachPopupMenu(Editor, PopupMenu1);
-  ConnectReopenMenu(File1, Reopen1, host_.RecentFileList(),
-                    [this](const QString& path) { host_.ReopenFile(path); });
   connect(Reopenwithencoding1, &QMenu::aboutToShow, this, [this] {
     FillEncodingMenu(Reopenwithencoding1, document_->FileEncoding(),
                      [this](DocumentEncoding encoding) { ReopenWithEncoding(encoding); });

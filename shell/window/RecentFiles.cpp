@@ -5,14 +5,15 @@
 
 #include "platform/Application.h"
 #include "platform/SettingsFile.h"
+#include "platform/SettingsKeys.h"
 
 namespace tally::shell {
 
 namespace {
 
-const QString kRecentSection = QStringLiteral("Recent");
+using platform::settings::kRecentSection;
 
-QString KeyOf(int index) { return QStringLiteral("File") + QString::number(index + 1); }
+QString KeyOf(int index) { return platform::settings::RecentFileKey(index); }
 
 // "&1 /path" ... "1&0 /path"; an ampersand in the path is no access key.
 QString EntryCaption(int index, const QString& path) {

@@ -20,7 +20,8 @@ namespace tally::shell {
 // bytes, so the inputs stay where they were made.
 class ReportInputs {
  public:
-  // bytes: the document as its file holds it; fileName: in the document's encoding.
+  // bytes: the document as the engine reads it (Document::Bytes: in its valued encoding,
+  // every line break CR LF); fileName: in the same encoding.
   ReportInputs(std::string bytes, std::string fileName, bool html, int32_t columnStart,
                TextEncoding encoding);
   ReportInputs(const ReportInputs&) = delete;

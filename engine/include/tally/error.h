@@ -1,5 +1,6 @@
 #pragma once
 // Failures are exceptions whose message is the text the user sees.
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
 inline constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
 inline constexpr std::string_view kNotEnoughMemoryToRead = "Not enough memory to read %s";
 inline constexpr std::string_view kNotValidInteger = "'%s' is not a valid integer value";
+// Memory ran out, in the same words for both programs.
+inline constexpr std::string_view kNotEnoughMemory = "Not enough memory";
+
+// What a failure says to the user: an exception's own message, kNotEnoughMemory when
+// memory ran out (std::bad_alloc, or a string or list asked to outgrow what it can
+// address), "Unknown failure" for anything that is no exception.
+std::string FailureMessage(std::exception_ptr failure);
 
 // Replaces the first "%s" of pattern by arg.
 std::string FormatMessage(std::string_view pattern, std::string_view arg);
