@@ -90,10 +90,12 @@ wait_window() {
   timeout "${2:-20}" xdotool search --sync --name "$1" 2>/dev/null | head -1 || true
 }
 
-# Waits until a pop-up menu window of the program is mapped (at most two seconds).
+# Waits until a pop-up menu window of the program is mapped, at most $1 tenths of a second
+# (six seconds unless given): on a busy machine the first menu of a run can take seconds
+# to show, and pressing its key again meanwhile would close it as it comes.
 wait_menu() {
   local id types
-  for _ in $(seq 20); do
+  for _ in $(seq "${1:-60}"); do
     types=""
     for id in $(xdotool search --onlyvisible --classname "tallymaker" 2>/dev/null || true); do
       types+="$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null || true)"
@@ -117,7 +119,7 @@ open_menu() {
 }
 
 # Presses the access key $1 of a menu that was just asked to open, once a pop-up menu
-# window is mapped (or after two seconds).
+# window is mapped (or after six seconds).
 wait_menu_key() {
   wait_menu || true
   xdotool key "$1"
