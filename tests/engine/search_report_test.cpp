@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+
 #include "tally/collation.h"
 #include "tally/error.h"
 #include "tally/listed_texts.h"
@@ -126,6 +130,43 @@ TEST(SearchReport, ListedTextsCompareExactlyWhenHashesMeet) {
       EXPECT_EQ(listed.AddIfNew(step.run, entry), step.isNew) << entry;
     }
   }
+}
+
+// Runs numbered by their words, against their texts made and compared whole: with the
+// hash of every run in constant time, and with a hash that makes every run collide.
+TEST(DistinctTexts, NumberRunsByTheirWordsAlone) {
+  const char* const vocabulary[] = {"a", "b", "ab", "B", "ba"};
+  std::mt19937 rng(3131);
+  std::size_t repeated = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string_view> words(1 + rng() % 40);
+    for (auto& word : words) word = vocabulary[rng() % std::size(vocabulary)];
+    std::vector<WordRun> runs(60);
+    for (WordRun& run : runs) {
+      run.first = rng() % words.size();
+      run.last = std::min(words.size() - 1, run.first + rng() % 4);
+    }
+    std::map<std::string, std::size_t> numbers;
+    std::vector<std::size_t> expected;
+    for (const WordRun& run : runs) {
+      std::string text;
+      for (std::size_t w = run.first; w <= run.last; ++w) text += std::string(words[w]) + " ";
+      expected.push_back(numbers.emplace(text, numbers.size()).first->second);
+    }
+    repeated += runs.size() - numbers.size();
+    RunTextHashes hashes(words);
+    DistinctTexts hashed(words), colliding(words);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      ASSERT_EQ(hashed.Add(runs[i], hashes.Of(runs[i])), expected[i]) << "round " << round;
+      ASSERT_EQ(colliding.Add(runs[i], 7), expected[i]) << "round " << round;
+    }
+    ASSERT_EQ(hashed.Count(), numbers.size());
+    for (std::size_t text = 0; text < hashed.Count(); ++text) {
+      const auto first = std::find(expected.begin(), expected.end(), text) - expected.begin();
+      ASSERT_EQ(hashed.First(text), runs[first]);
+    }
+  }
+  EXPECT_GT(repeated, 2000u);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// The texts that a Search report has listed, remembered as runs of words instead of as
-// text: a report of hundreds of megabytes may repeat nothing and still must be checked
-// entry by entry. An earlier entry's text is made again from its words only when a hash
-// matches, and then compared exactly.
+// The distinct texts among runs of words, remembered as runs instead of as text: a report
+// of hundreds of megabytes may repeat nothing and still must be checked entry by entry,
+// and a list of a million long runs would hold gigabytes of texts. A run's text is its
+// words joined by one space; an earlier run is compared word by word only when a hash
+// matches.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,14 +16,51 @@ namespace tally {
 
 class Collation;
 
+// Runs numbered by their texts: runs of the same words, byte for byte, share a number,
+// in the order in which their texts were first added.
+class DistinctTexts {
+ public:
+  // words must outlive this object.
+  explicit DistinctTexts(const std::vector<std::string_view>& words) : words_(words) {}
+
+  // The number of run's text; hash is any hash of the text that equal texts share. A
+  // text not added before gets the next number.
+  std::size_t Add(const WordRun& run, uint64_t hash);
+  // How many texts, and the run that first had each.
+  std::size_t Count() const { return firsts_.size(); }
+  const WordRun& First(std::size_t text) const { return firsts_[text]; }
+
+ private:
+  bool SameWords(const WordRun& a, const WordRun& b) const;
+
+  const std::vector<std::string_view>& words_;
+  std::unordered_multimap<uint64_t, std::size_t> byHash_;
+  std::vector<WordRun> firsts_;
+};
+
+// The hash of any run's text in constant time: a polynomial over the words' own hashes,
+// kept as sums of every prefix of the words (modulo the prime 2^61 - 1), so that no run's
+// text is read to hash it.
+class RunTextHashes {
+ public:
+  explicit RunTextHashes(const std::vector<std::string_view>& words);
+  uint64_t Of(const WordRun& run);
+
+ private:
+  std::vector<uint64_t> prefix_;  // prefix_[i]: the hash of words [0, i)
+  std::vector<uint64_t> powers_;  // base^k, up to the longest run asked for
+};
+
+// The texts that a Search report has listed: each entry (each word of its run followed
+// by " ", then a suffix) once, whether another has the same bytes or compares equal under
+// the collation.
 class ListedTexts {
  public:
   using HashFunction = uint64_t (*)(std::string_view);
   static uint64_t DefaultHash(std::string_view bytes);
 
-  // An entry is each word of its run followed by " ", then suffix. words, collation and
-  // the hash function (replaceable so that tests can make every hash collide) must
-  // outlive this object.
+  // words, collation and the hash function (replaceable so that tests can make every hash
+  // collide) must outlive this object.
   ListedTexts(const std::vector<std::string_view>& words, std::string_view suffix,
               const Collation& collation, HashFunction hash = DefaultHash);
 
@@ -34,15 +72,13 @@ class ListedTexts {
   bool AddIfNew(const WordRun& run, std::string_view entry);
 
  private:
-  bool IsEntryOf(const WordRun& run, std::string_view entry) const;
-
   const std::vector<std::string_view>& words_;
   std::string suffix_;
   const Collation& collation_;
   HashFunction hash_;
   // Byte-equal entries are equal for the locale too, so the collator sees each text once.
-  std::unordered_multimap<uint64_t, WordRun> byText_;  // hash of the entry's bytes
-  std::unordered_multimap<uint64_t, WordRun> byKey_;   // hash of its collation sort key
+  DistinctTexts byText_;
+  std::unordered_multimap<uint64_t, WordRun> byKey_;  // hash of its collation sort key
   std::string earlier_;
 };
 
