@@ -1,5 +1,7 @@
 #include "tally/listed_texts.h"
 
+#include <algorithm>
+#include <bit>
 #include <functional>
 
 #include "tally/collation.h"
@@ -7,11 +9,43 @@
 namespace tally {
 
 std::size_t DistinctTexts::Add(const WordRun& run, uint64_t hash) {
-  for (auto [it, end] = byHash_.equal_range(hash); it != end; ++it)
-    if (SameWords(firsts_[it->second], run)) return it->second;
-  byHash_.emplace(hash, firsts_.size());
-  firsts_.push_back(run);
-  return firsts_.size() - 1;
+  if (2 * (firsts_.size() + 1) > slots_.size())
+    Rehash(std::max<std::size_t>(16, 2 * slots_.size()));
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = Home(hash);; i = (i + 1) & mask) {
+    Slot& slot = slots_[i];
+    if (slot.text == kEmpty) {
+      slot = {hash, firsts_.size()};
+      firsts_.push_back(run);
+      return slot.text;
+    }
+    if (slot.hash == hash && SameWords(firsts_[slot.text], run)) return slot.text;
+  }
+}
+
+std::size_t DistinctTexts::Home(uint64_t hash) const {
+  // The hash's bits mixed (the finaliser of SplitMix64), as a caller's hash may be weak
+  // in the low bits that pick the slot.
+  hash = (hash ^ (hash >> 30)) * 0xbf58476d1ce4e5b9;
+  hash = (hash ^ (hash >> 27)) * 0x94d049bb133111eb;
+  return static_cast<std::size_t>(hash ^ (hash >> 31)) & (slots_.size() - 1);
+}
+
+void DistinctTexts::Reserve(std::size_t texts) {
+  firsts_.reserve(texts);
+  if (4 * texts > 3 * slots_.size()) Rehash(std::bit_ceil(4 * texts / 3 + 1));
+}
+
+void DistinctTexts::Rehash(std::size_t slots) {
+  std::vector<Slot> old(slots);
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.text == kEmpty) continue;
+    std::size_t i = Home(slot.hash);
+    while (slots_[i].text != kEmpty) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
 }
 
 bool DistinctTexts::SameWords(const WordRun& a, const WordRun& b) const {

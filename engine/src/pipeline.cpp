@@ -196,21 +196,24 @@ bool ForEachRun(const std::vector<std::string_view>& lines, int32_t columnStart,
     const RunFinder finder = ChooseRunFinder(values);
     for (std::size_t t = 0; t < targets.size(); ++t) {
       record.target = t;
+      const std::vector<WordRun> runs =
+          FindTargetRuns(values, targets[t], finder, walk.limits.maxWords);
+      sink.Expect(runs.size());
       const double until = kValued + (1 - kValued) * static_cast<double>(t + 1) /
                                          static_cast<double>(targets.size());
-      const bool went = HandOnRuns(FindTargetRuns(values, targets[t], finder, walk.limits.maxWords),
-                                   meter, counted, until, [&](const WordRun& run) {
-                                     if (WordsOf(run) < walk.limits.minWords) return true;
-                                     record.firstWord = run.first;
-                                     record.lastWord = run.last;
-                                     return sink.Run(record);
-                                   });
+      const bool went = HandOnRuns(runs, meter, counted, until, [&](const WordRun& run) {
+        if (WordsOf(run) < walk.limits.minWords) return true;
+        record.firstWord = run.first;
+        record.lastWord = run.last;
+        return sink.Run(record);
+      });
       if (!went) return false;
     }
     return true;
   }
 
   const std::vector<TargetRun> found = FindTargetsRuns(values, targets, walk.limits);
+  sink.Expect(found.size());
   RunPlacer placer = walk.lineBreakBytes == kNoOffsets
                          ? RunPlacer(DocumentWordCursor(lines, columnStart))
                          : RunPlacer(lines, columnStart, walk.lineBreakBytes);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tally/search.h"
@@ -17,24 +18,38 @@ namespace tally {
 class Collation;
 
 // Runs numbered by their texts: runs of the same words, byte for byte, share a number,
-// in the order in which their texts were first added.
+// in the order in which their texts were first added. The texts' first runs are found
+// by hash in one flat table (no allocation a text), as a list may number millions.
 class DistinctTexts {
  public:
   // words must outlive this object.
   explicit DistinctTexts(const std::vector<std::string_view>& words) : words_(words) {}
 
+  // Room for texts texts without the table growing.
+  void Reserve(std::size_t texts);
   // The number of run's text; hash is any hash of the text that equal texts share. A
   // text not added before gets the next number.
   std::size_t Add(const WordRun& run, uint64_t hash);
   // How many texts, and the run that first had each.
   std::size_t Count() const { return firsts_.size(); }
   const WordRun& First(std::size_t text) const { return firsts_[text]; }
+  // The first runs, for a list kept once the texts are all numbered.
+  std::vector<WordRun> TakeFirsts() && { return std::move(firsts_); }
 
  private:
+  struct Slot {
+    uint64_t hash = 0;
+    std::size_t text = kEmpty;
+  };
+  static constexpr std::size_t kEmpty = SIZE_MAX;
+
   bool SameWords(const WordRun& a, const WordRun& b) const;
+  // Where hash's probe starts, and the table made `slots` long.
+  std::size_t Home(uint64_t hash) const;
+  void Rehash(std::size_t slots);
 
   const std::vector<std::string_view>& words_;
-  std::unordered_multimap<uint64_t, std::size_t> byHash_;
+  std::vector<Slot> slots_;  // open addressing, a power of two long, at most 3/4 full
   std::vector<WordRun> firsts_;
 };
 

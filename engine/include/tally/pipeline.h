@@ -113,6 +113,9 @@ struct RunRecord {
 class RunSink {
  public:
   virtual ~RunSink() = default;
+  // How many runs at most follow, for room made at once: before the first run, and in
+  // the order as found before each target's runs.
+  virtual void Expect(std::size_t /*runs*/) {}
   // One run; false ends the walk there.
   virtual bool Run(const RunRecord& run) = 0;
 };
