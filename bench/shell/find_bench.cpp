@@ -16,12 +16,17 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 
 #include "window_bench.h"
 #include "find/FindBar.h"
+#include "find/FindRunner.h"
+#include "document/Document.h"
 #include "window/MDIEdit.h"
 #include "frame/MDIFrame.h"
 #include "find/ValueRunList.h"
@@ -51,20 +56,23 @@ double CpuMs(clockid_t clock) {
 double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
 double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
-struct Shell : tally::bench::GeneratedDocumentWindow {
+// A document window with its find bar open, and the steps of a search in it.
+struct FindWindow {
+  TEditForm* window = nullptr;
   QLineEdit* field = nullptr;
 
-  Shell() : GeneratedDocumentWindow(kDocumentBytes) {
-    document->Find1->trigger();
-    field = document->FindBar1->findChild<QLineEdit*>(QStringLiteral("FindText"));
+  void Open(TEditForm* w) {
+    window = w;
+    window->Find1->trigger();
+    field = window->FindBar1->findChild<QLineEdit*>(QStringLiteral("FindText"));
     QCoreApplication::processEvents();
   }
 
   // An empty bar, the caret at the start, nothing searching.
   void Reset() {
     field->clear();
-    QTextCursor c(document->Editor->document());
-    document->Editor->setTextCursor(c);
+    QTextCursor c(window->Editor->document());
+    window->Editor->setTextCursor(c);
     WaitIdle();
   }
 
@@ -74,10 +82,10 @@ struct Shell : tally::bench::GeneratedDocumentWindow {
   // busyCpuMs, when given, takes the longest processor time the interface thread spent
   // between two ticks: the same slices without the time other programs held the processor.
   void WaitIdle(double* blockedMs = nullptr, double* busyCpuMs = nullptr) {
-    if (!document->FindBar1->Searching()) return;
+    if (!window->FindBar1->Searching()) return;
     QEventLoop loop;
-    QObject::connect(document->FindBar1, &tally::shell::FindBar::MatchesReady, &loop, [&] {
-      if (!document->FindBar1->Searching()) loop.quit();
+    QObject::connect(window->FindBar1, &tally::shell::FindBar::MatchesReady, &loop, [&] {
+      if (!window->FindBar1->Searching()) loop.quit();
     });
     QTimer tick;
     tick.setInterval(1);
@@ -100,6 +108,10 @@ struct Shell : tally::bench::GeneratedDocumentWindow {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(field, &press);
   }
+};
+
+struct Shell : tally::bench::GeneratedDocumentWindow, FindWindow {
+  Shell() : GeneratedDocumentWindow(kDocumentBytes) { Open(document); }
 };
 
 Shell* shell = nullptr;
@@ -186,7 +198,8 @@ void BM_FindValueList(benchmark::State& state) {
   shell->Reset();
   shell->field->setText(kListQueries[state.range(0)]);
   shell->WaitIdle();
-  double filledMs = 0, fillCpuMs = 0, worstBlockedMs = 0, worstBusyCpuMs = 0, worstStepMs = 0, worstStepCpuMs = 0;
+  double filledMs = 0, fillCpuMs = 0, worstBlockedMs = 0, worstBusyCpuMs = 0, worstStepMs = 0,
+         worstStepCpuMs = 0;
   std::size_t runs = 0, texts = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -208,7 +221,7 @@ void BM_FindValueList(benchmark::State& state) {
     if (!view->isVisible() || !view->isEnabled() || view->model()->rowCount() == 0)
       state.SkipWithError("no list");
     runs = w->FindBar1->Matches().size();
-    texts = list->Model()->Groups()->groups.size();
+    texts = list->Model()->Groups()->Count();
     auto step = [&](auto&& action) {
       const auto at = Clock::now();
       const double atCpu = ThreadCpuMs();
@@ -221,9 +234,9 @@ void BM_FindValueList(benchmark::State& state) {
     for (int i = 0; i < 40; ++i)
       step([&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum()); });
     int largest = 0;
-    const auto& groups = list->Model()->Groups()->groups;
+    const tally::shell::ValueRunGroups& groups = *list->Model()->Groups();
     for (int g = 0; g < view->model()->rowCount(); ++g)
-      if (groups[g].runs.size() > groups[largest].runs.size()) largest = g;
+      if (groups.Runs(g).size() > groups.Runs(largest).size()) largest = g;
     step([&] {
       view->scrollTo(view->model()->index(largest, 0));
       view->expand(view->model()->index(largest, 0));
@@ -247,6 +260,113 @@ BENCHMARK(BM_FindValueList)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();
+
+// Resident memory of the process in MB: now, and at its peak since ResetPeakMemory.
+double MemoryMb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with(field)) return std::stod(line.substr(std::strlen(field))) / 1024;
+  return 0;
+}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A generated document opened in the frame beside the 9 MB one, its find bar open.
+FindWindow OpenFindWindow(const QString& name, const std::string& bytes) {
+  const QString path = shell->dir.filePath(name);
+  tally::bench::WriteFile(path, bytes);
+  shell->dialogs.AnswerFile(path);
+  shell->frame->Open1->trigger();
+  for (TEditForm* w : shell->frame->DocumentWindows())
+    if (w->FileName().endsWith(name)) {
+      FindWindow found;
+      found.Open(w);
+      return found;
+    }
+  qFatal("%s did not open", qPrintable(name));
+}
+
+// A value typed and Enter pressed in window: the time until every run is found, the list
+// holds its groups and the first run is selected, with the longest time the interface
+// thread was kept from its events and how far the process's memory rose above what it
+// held before; and the search alone, as its thread runs it, timed apart.
+void FindInWindow(benchmark::State& state, FindWindow& window, const QString& query) {
+  double worstBlockedMs = 0, peakRiseMb = 0, searchMs = 0, searchCpuMs = 0;
+  std::size_t runs = 0, texts = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.Reset();
+    const double before = MemoryMb("VmRSS:");
+    ResetPeakMemory();
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    window.field->setText(query);
+    window.PressEnter();
+    double blockedMs = MsSince(start);
+    window.WaitIdle(&blockedMs);
+    state.PauseTiming();
+    peakRiseMb = std::max(peakRiseMb, MemoryMb("VmHWM:") - before);
+    worstBlockedMs = std::max(worstBlockedMs, blockedMs);
+    runs = window.window->FindBar1->Matches().size();
+    const tally::shell::ValueRunGroups* groups =
+        window.window->FindBar1->RunList()->Model()->Groups();
+    texts = groups ? groups->Count() : 0;
+    if (runs == 0 || !window.window->Editor->textCursor().hasSelection())
+      state.SkipWithError("no run selected");
+    state.ResumeTiming();
+  }
+  // The search as the runner's thread makes it: runs, their places and their groups.
+  tally::shell::FindInput input;
+  input.bytes = window.window->Doc().Bytes();
+  input.encoding = window.window->Doc().Encoding();
+  input.query = tally::shell::ParseFindQuery(query);
+  input.table = tally::LoadRuleTable();
+  const std::atomic<bool> never(false);
+  for (int i = 0; i < 3; ++i) {
+    const auto start = Clock::now();
+    const double startCpu = ThreadCpuMs();
+    const tally::shell::FindOutcome outcome = tally::shell::FindAll(input, never);
+    searchMs = i == 0 ? MsSince(start) : std::min(searchMs, MsSince(start));
+    searchCpuMs =
+        i == 0 ? ThreadCpuMs() - startCpu : std::min(searchCpuMs, ThreadCpuMs() - startCpu);
+    if (outcome.matches.size() != runs) state.SkipWithError("the search alone found other runs");
+  }
+  state.counters["runs"] = static_cast<double>(runs);
+  state.counters["texts"] = static_cast<double>(texts);
+  state.counters["max_blocked_ms"] = worstBlockedMs;
+  state.counters["peak_rise_mb"] = peakRiseMb;
+  state.counters["search_ms"] = searchMs;
+  state.counters["search_cpu_ms"] = searchCpuMs;
+}
+
+// "=64" over a book on one line (the 9 MB document's kind of text, 1.1 MB, its line
+// breaks made spaces): positions are counted as the walk goes, so one line costs what
+// the same words on many lines cost. Target: under 0.2 s.
+void BM_FindValueOneLongLine(benchmark::State& state) {
+  static FindWindow window = [] {
+    std::string text = tally::bench::EnglishLikeText(1'100'000);
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+      line += text[i] == '\n' ? ' ' : text[i];
+    }
+    return OpenFindWindow(QStringLiteral("one-line.txt"), line);
+  }();
+  FindInWindow(state, window, QStringLiteral("=64"));
+}
+BENCHMARK(BM_FindValueOneLongLine)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// "=1000" over 2 MB of "a" and "b" (1 and 2 under the default rules): a run from two
+// starts in three, of some 700 words each, nearly all different; the runs are kept as
+// their words' ranges and a text is made only when shown. Targets: under 1 s, the
+// memory's peak under 200 MB.
+void BM_FindValueLongRuns(benchmark::State& state) {
+  static FindWindow window =
+      OpenFindWindow(QStringLiteral("ab.txt"), tally::bench::RandomAbText(2'000'000));
+  FindInWindow(state, window, QStringLiteral("=1000"));
+}
+BENCHMARK(BM_FindValueLongRuns)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

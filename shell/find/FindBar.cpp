@@ -468,10 +468,16 @@ void FindBar::ReplaceAll() {
 void FindBar::UpdateHighlights() {
   QList<QTextEdit::ExtraSelection> highlights;
   if (isVisible() && !matches_.empty()) {
+    // What the view shows, from its top left corner to its bottom right, not whole lines:
+    // in a line longer than the view is wide (a book on one line) every highlight would
+    // be measured from the line's start.
     const QRect area = editor_->viewport()->rect();
-    const int first = editor_->cursorForPosition(area.topLeft()).block().position();
-    const QTextBlock lastBlock = editor_->cursorForPosition(area.bottomRight()).block();
-    const int end = lastBlock.position() + lastBlock.length();
+    QTextCursor documentEnd(editor_->document());
+    documentEnd.movePosition(QTextCursor::End);
+    // Below the text the corner would stand for the end of the document.
+    const int bottom = std::min(area.bottom(), editor_->cursorRect(documentEnd).center().y());
+    const int first = editor_->cursorForPosition(area.topLeft()).position();
+    const int end = editor_->cursorForPosition(QPoint(area.right(), bottom)).position() + 1;
     auto it = std::lower_bound(matches_.begin(), matches_.end(), first - maxLength_,
                                [](const FoundRange& m, int at) { return m.start < at; });
     for (; it != matches_.end() && it->start < end && highlights.size() < kMostHighlights; ++it) {

@@ -13,13 +13,12 @@
 #include "document/Document.h"
 #include "find/FindBar.h"
 #include "find/FindModel.h"
+#include "find/ValueFind.h"
 #include "values/SelectionValue.h"
 #include "platform/Application.h"
 #include "platform/DocumentCodec.h"
 #include "platform/PlainEditor.h"
 #include "tally/integer_text.h"
-#include "tally/pipeline.h"
-#include "tally/text_lines.h"
 
 namespace tally::shell {
 
@@ -51,30 +50,12 @@ bool SelectRunWithWords(FindSource& window, int32_t target,
   if (words.empty()) return false;
   const std::optional<RuleTable> table = window.PrimaryTable();
   if (!table) return false;
-  const std::string bytes = window.Doc().Bytes();
-  const std::vector<std::string_view> lines = SplitLines(bytes);
-  const int32_t columnStart = window.ColumnStart();
-  // The first run of the target whose words are the result line's; the walk ends there.
-  struct FirstWithWords final : RunSink {
-    const std::vector<std::string>* words;
-    std::optional<std::pair<std::size_t, std::size_t>> found;
-    bool Run(const RunRecord& run) override {
-      if (run.Words() != words->size()) return true;
-      std::size_t i = 0;
-      bool same = true;
-      run.ForEachWord([&](std::string_view word) { same = same && word == (*words)[i++]; });
-      if (same) found.emplace(run.begin, run.end);
-      return !same;
-    }
-  } first;
-  first.words = &words;
-  ForEachRun(lines, columnStart, *table, {target}, {}, first);
-  if (!first.found) return false;
-  const std::vector<int> at =
-      EditorPositions(bytes, window.Doc().Encoding(), {first.found->first, first.found->second});
+  const std::optional<FoundRange> run = FirstRunWithWords(
+      window.Doc().Bytes(), window.Doc().Encoding(), window.ColumnStart(), *table, target, words);
+  if (!run) return false;
   QTextCursor cursor = window.TextEditor().textCursor();
-  cursor.setPosition(at[0]);
-  cursor.setPosition(at[1], QTextCursor::KeepAnchor);
+  cursor.setPosition(run->start);
+  cursor.setPosition(run->start + run->length, QTextCursor::KeepAnchor);
   window.TextEditor().setTextCursor(cursor);
   return true;
 }

@@ -97,29 +97,21 @@ int MatchAtSelection(const std::vector<FoundRange>& matches, int selStart, int s
   return static_cast<int>(it - matches.begin());
 }
 
-std::vector<int> EditorPositions(std::string_view bytes, TextEncoding encoding,
-                                 const std::vector<std::size_t>& offsets) {
-  std::vector<int> positions;
-  positions.reserve(offsets.size());
-  std::size_t byte = 0;
-  int position = 0;
-  for (std::size_t offset : offsets) {
-    while (byte < offset && byte < bytes.size()) {
-      const auto c = static_cast<unsigned char>(bytes[byte]);
-      std::size_t width = 1;
-      int units = 1;
-      if (c == '\r' && byte + 1 < bytes.size() && bytes[byte + 1] == '\n') {
-        width = 2;  // one paragraph break in the editor
-      } else if (encoding == TextEncoding::Utf8 && c >= 0xC0) {
-        width = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        units = c >= 0xF0 ? 2 : 1;  // a surrogate pair
-      }
-      byte += width;
-      position += units;
+int EditorPositionWalk::At(std::size_t offset) {
+  while (byte_ < offset && byte_ < bytes_.size()) {
+    const auto c = static_cast<unsigned char>(bytes_[byte_]);
+    std::size_t width = 1;
+    int units = 1;
+    if (c == '\r' && byte_ + 1 < bytes_.size() && bytes_[byte_ + 1] == '\n') {
+      width = 2;  // one paragraph break in the editor
+    } else if (encoding_ == TextEncoding::Utf8 && c >= 0xC0) {
+      width = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      units = c >= 0xF0 ? 2 : 1;  // a surrogate pair
     }
-    positions.push_back(position);
+    byte_ += width;
+    position_ += units;
   }
-  return positions;
+  return position_;
 }
 
 }  // namespace tally::shell

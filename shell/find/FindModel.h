@@ -59,8 +59,20 @@ std::optional<FindStep> StepToMatch(const std::vector<FoundRange>& matches, int 
 int MatchAtSelection(const std::vector<FoundRange>& matches, int selStart, int selEnd);
 
 // Byte offsets into a document's bytes (the editor's text encoded, line breaks CR LF)
-// turned into editor positions. offsets must be ascending; one pass over the bytes.
-std::vector<int> EditorPositions(std::string_view bytes, TextEncoding encoding,
-                                 const std::vector<std::size_t>& offsets);
+// turned into editor positions as a walk goes: the offsets asked for never go back, and
+// each byte is passed once.
+class EditorPositionWalk {
+ public:
+  EditorPositionWalk(std::string_view bytes, TextEncoding encoding)
+      : bytes_(bytes), encoding_(encoding) {}
+  int At(std::size_t offset);
+
+ private:
+  std::string_view bytes_;
+  TextEncoding encoding_;
+  std::size_t byte_ = 0;
+  int position_ = 0;
+};
+
 
 }  // namespace tally::shell

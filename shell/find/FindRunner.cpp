@@ -17,18 +17,16 @@ FindOutcome FindAll(const FindInput& input, const std::atomic<bool>& cancel) {
     if (!input.query.byValue) {
       outcome.matches = FindTextMatches(input.text, input.query.text, input.options, &cancel);
     } else if (input.table && !input.query.targets.empty()) {
-      std::string encoded;
-      if (!input.bytes) encoded = platform::EncodeDocument(input.text, input.encoding);
-      const std::string_view bytes = input.bytes ? *input.bytes : encoded;
+      // The list makes runs' texts from the document's words when it shows them, so the
+      // bytes stay with it.
+      auto document = std::make_shared<const SearchedDocument>(
+          input.bytes ? *input.bytes : platform::EncodeDocument(input.text, input.encoding),
+          input.encoding, input.columnStart);
       if (cancel.load()) return outcome;
-      ValueRuns runs = FindValueRunTexts(bytes, input.encoding, input.columnStart, *input.table,
-                                         input.query.targets, &cancel);
+      ValueRuns runs = FindValueRunsIn(*document, *input.table, input.query.targets, &cancel);
       if (cancel.load()) return outcome;
-      auto groups = std::make_shared<ValueRunGroups>();
-      groups->targets = input.query.targets;
-      groups->groups = GroupRunsByText(runs.ranges, runs.texts, input.encoding);
-      groups->starts = std::move(runs.starts);
-      outcome.runGroups = std::move(groups);
+      outcome.runGroups =
+          std::make_shared<const ValueRunGroups>(input.query.targets, std::move(document), runs);
       outcome.matches = std::move(runs.ranges);
     }
   } catch (...) {

@@ -1,7 +1,5 @@
 #include "find/ValueFind.h"
 
-#include <algorithm>
-
 #include "tally/pipeline.h"
 #include "tally/report.h"
 #include "tally/text_lines.h"
@@ -19,76 +17,133 @@ class CancelFlag : public ReportProgress {
   const std::atomic<bool>* cancel_;
 };
 
-// The runs with their words joined as Search reads them, for the list of texts.
-class RunsWithTexts final : public RunSink {
+// Each run as its words' range, its editor range and where it starts. Every word's editor
+// range is found in one pass over the bytes beforehand, as the runs' ends do not ascend.
+class RunCollector final : public RunSink {
  public:
-  RunsWithTexts(std::string_view bytes, TextEncoding encoding)
-      : bytes_(bytes), encoding_(encoding) {}
-  struct Placed {
-    std::size_t begin, end, target;
-  };
-  std::vector<Placed> runs;
-  std::vector<std::string> texts;
-  std::vector<LineColumn> starts;
+  explicit RunCollector(const SearchedDocument& document)
+      : document_(document), columns_(document.Bytes(), document.Encoding()) {
+    const std::vector<std::string_view>& words = document.Words();
+    starts_.reserve(words.size());
+    ends_.reserve(words.size());
+    EditorPositionWalk walk(document.Bytes(), document.Encoding());
+    for (std::size_t w = 0; w < words.size(); ++w) {
+      starts_.push_back(walk.At(document.OffsetOf(w)));
+      ends_.push_back(walk.At(document.OffsetOf(w) + words[w].size()));
+    }
+  }
+
+  void Expect(std::size_t runs) override {
+    found.ranges.reserve(runs);
+    found.words.reserve(runs);
+    found.starts.reserve(runs);
+  }
+
   bool Run(const RunRecord& r) override {
-    runs.push_back({r.begin, r.end, r.target});
-    r.Text(texts.emplace_back());
-    starts.push_back(LineColumnAt(bytes_, encoding_, r.line, r.begin - r.column, r.begin));
+    const int start = starts_[r.firstWord];
+    found.ranges.push_back({start, ends_[r.lastWord] - start, static_cast<int>(r.target)});
+    found.words.push_back({r.firstWord, r.lastWord});
+    const std::size_t at = document_.OffsetOf(r.firstWord);
+    found.starts.push_back(columns_.At(r.line, at - r.column, at));
     return true;
   }
 
+  ValueRuns found;
+
  private:
-  std::string_view bytes_;
-  TextEncoding encoding_;
+  const SearchedDocument& document_;
+  LineColumns columns_;
+  std::vector<int> starts_, ends_;
 };
 
 }  // namespace
 
-ValueRuns FindValueRunTexts(std::string_view bytes, TextEncoding encoding, int32_t columnStart,
-                            const RuleTable& table, const std::vector<int32_t>& targets,
-                            const std::atomic<bool>* cancel) {
-  const std::vector<std::string_view> lines = SplitLines(bytes);
+SearchedDocument::SearchedDocument(std::string bytes, TextEncoding encoding, int32_t columnStart)
+    : bytes_(std::move(bytes)), encoding_(encoding), columnStart_(columnStart) {
+  lines_ = SplitLines(bytes_);
+  words_ = DocumentWords(lines_, columnStart_);
+}
+
+std::string SearchedDocument::Text(const WordRun& run) const {
+  std::string text;
+  for (std::size_t w = run.first; w <= run.last; ++w) {
+    if (w > run.first) text += ' ';
+    text += words_[w];
+  }
+  return text;
+}
+
+LineColumn LineColumns::At(std::size_t line, std::size_t lineStart, std::size_t at) {
+  if (line != line_ || at < at_) {
+    line_ = line;
+    at_ = lineStart;
+    characters_ = 0;
+  }
+  const std::string_view passed = bytes_.substr(at_, at - at_);
+  // A character is one byte of Windows-1252, or one UTF-8 byte that no other continues.
+  if (encoding_ == TextEncoding::Utf8) {
+    for (char b : passed) characters_ += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+  } else {
+    characters_ += passed.size();
+  }
+  at_ = at;
+  return {static_cast<int>(line) + 1, static_cast<int>(characters_) + 1};
+}
+
+ValueRuns FindValueRunsIn(const SearchedDocument& document, const RuleTable& table,
+                          const std::vector<int32_t>& targets, const std::atomic<bool>* cancel) {
   CancelFlag progress(cancel);
-  RunsWithTexts document(bytes, encoding);
+  RunWalk walk;
+  walk.lineBreakBytes = kNoOffsets;
+  walk.words = &document.Words();
+  walk.progress = &progress;
+  RunCollector runs(document);
   try {
-    ForEachRun(lines, columnStart, table, targets, {}, document, 2, &progress);
+    ForEachRun(document.Lines(), document.ColumnStart(), table, targets, runs, walk);
   } catch (const ReportCancelled&) {
     return {};
   }
-  const auto& runs = document.runs;
-  // Starts ascend with the runs, ends only within each start: both ends of every run are
-  // mapped in one pass over the bytes, in the order of their offsets.
-  std::vector<std::size_t> order(runs.size() * 2);
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  auto offsetOf = [&](std::size_t i) { return i % 2 ? runs[i / 2].end : runs[i / 2].begin; };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return offsetOf(a) < offsetOf(b); });
-  std::vector<std::size_t> offsets(order.size());
-  for (std::size_t k = 0; k < order.size(); ++k) offsets[k] = offsetOf(order[k]);
-  const std::vector<int> positions = EditorPositions(bytes, encoding, offsets);
-  ValueRuns found;
-  found.ranges.resize(runs.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    FoundRange& range = found.ranges[order[k] / 2];
-    if (order[k] % 2)
-      range.length = positions[k];  // the end, for now
-    else
-      range.start = positions[k];
-  }
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    found.ranges[i].length -= found.ranges[i].start;
-    found.ranges[i].target = static_cast<int>(runs[i].target);
-  }
-  found.texts = std::move(document.texts);
-  found.starts = std::move(document.starts);
-  return found;
+  return std::move(runs.found);
 }
 
 std::vector<FoundRange> FindValueRuns(std::string_view bytes, TextEncoding encoding,
                                       int32_t columnStart, const RuleTable& table,
                                       const std::vector<int32_t>& targets,
                                       const std::atomic<bool>* cancel) {
-  return FindValueRunTexts(bytes, encoding, columnStart, table, targets, cancel).ranges;
+  const SearchedDocument document{std::string(bytes), encoding, columnStart};
+  return FindValueRunsIn(document, table, targets, cancel).ranges;
+}
+
+std::optional<FoundRange> FirstRunWithWords(std::string_view bytes, TextEncoding encoding,
+                                            int32_t columnStart, const RuleTable& table,
+                                            int32_t target, const std::vector<std::string>& words) {
+  if (words.empty()) return std::nullopt;
+  const std::vector<std::string_view> lines = SplitLines(bytes);
+  struct FirstWithWords final : RunSink {
+    const std::vector<std::string>* words;
+    std::optional<std::pair<const char*, const char*>> found;
+    bool Run(const RunRecord& run) override {
+      if (run.Words() != words->size()) return true;
+      std::size_t i = 0;
+      bool same = true;
+      const char* end = nullptr;
+      run.ForEachWord([&](std::string_view word) {
+        same = same && word == (*words)[i++];
+        end = word.data() + word.size();
+      });
+      if (same) found.emplace(run.at.Word().data(), end);
+      return !same;
+    }
+  } first;
+  first.words = &words;
+  RunWalk walk;
+  walk.lineBreakBytes = kNoOffsets;
+  ForEachRun(lines, columnStart, table, {target}, first, walk);
+  if (!first.found) return std::nullopt;
+  EditorPositionWalk positions(bytes, encoding);
+  const int start = positions.At(static_cast<std::size_t>(first.found->first - bytes.data()));
+  const int end = positions.At(static_cast<std::size_t>(first.found->second - bytes.data()));
+  return FoundRange{start, end - start, 0};
 }
 
 }  // namespace tally::shell

@@ -1,8 +1,6 @@
 #include "find/ValueRunGroups.h"
 
-#include <algorithm>
-#include <string_view>
-#include <unordered_map>
+#include "tally/listed_texts.h"
 
 namespace tally::shell {
 
@@ -10,41 +8,37 @@ QString LineColumnText(LineColumn at) {
   return QStringLiteral("%1:%2").arg(at.line).arg(at.column);
 }
 
-std::vector<RunGroup> GroupRunsByText(const std::vector<FoundRange>& runs,
-                                      const std::vector<std::string>& texts,
-                                      TextEncoding encoding) {
-  std::vector<RunGroup> groups;
-  std::unordered_map<std::string_view, std::size_t> byText;
-  byText.reserve(runs.size());
-  std::vector<const std::string*> groupBytes;
-  for (std::size_t i = 0; i < runs.size() && i < texts.size(); ++i) {
-    const auto [at, added] = byText.try_emplace(texts[i], groups.size());
-    if (added) {
-      groups.push_back({QString(), runs[i].target, {}});
-      groupBytes.push_back(&texts[i]);
-    }
-    groups[at->second].runs.push_back(static_cast<int>(i));
+ValueRunGroups::ValueRunGroups(std::vector<int32_t> targets,
+                               std::shared_ptr<const SearchedDocument> document, ValueRuns& runs)
+    : targets_(std::move(targets)), document_(std::move(document)),
+      starts_(std::move(runs.starts)) {
+  // Each run's group, numbered by the text's first run, without a text made.
+  const std::vector<std::string_view>& words = document_->Words();
+  RunTextHashes hashes(words);
+  DistinctTexts texts(words);
+  texts.Reserve(runs.words.size());
+  std::vector<int> groupOf(runs.words.size());
+  for (std::size_t i = 0; i < runs.words.size(); ++i) {
+    const std::size_t group = texts.Add(runs.words[i], hashes.Of(runs.words[i]));
+    if (group == targetOf_.size()) targetOf_.push_back(runs.ranges[i].target);
+    groupOf[i] = static_cast<int>(group);
   }
-  // Decoded once a text rather than once a run.
-  std::u16string units;
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    units.clear();
-    AppendUtf16(*groupBytes[g], encoding, units);
-    groups[g].text = QString::fromStdU16String(units);
-  }
-  return groups;
+  texts_ = std::move(texts).TakeFirsts();
+  // The runs group after group, each group's in document order: counted, then placed.
+  bounds_.assign(texts_.size() + 1, 0);
+  for (int group : groupOf) ++bounds_[static_cast<std::size_t>(group) + 1];
+  for (std::size_t g = 0; g < texts_.size(); ++g) bounds_[g + 1] += bounds_[g];
+  std::vector<int> next(bounds_.begin(), bounds_.end() - 1);
+  runs_.resize(groupOf.size());
+  for (std::size_t i = 0; i < groupOf.size(); ++i)
+    runs_[static_cast<std::size_t>(next[static_cast<std::size_t>(groupOf[i])]++)] =
+        static_cast<int>(i);
 }
 
-LineColumn LineColumnAt(std::string_view bytes, TextEncoding encoding, std::size_t line,
-                        std::size_t lineStart, std::size_t at) {
-  const std::string_view before = bytes.substr(lineStart, at - lineStart);
-  // A character is one byte of Windows-1252, or one UTF-8 byte that no other continues.
-  const auto characters =
-      encoding == TextEncoding::Utf8
-          ? std::count_if(before.begin(), before.end(),
-                          [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; })
-          : static_cast<std::ptrdiff_t>(before.size());
-  return {static_cast<int>(line) + 1, static_cast<int>(characters) + 1};
+QString ValueRunGroups::Text(std::size_t group) const {
+  std::u16string units;
+  AppendUtf16(document_->Text(texts_[group]), document_->Encoding(), units);
+  return QString::fromStdU16String(units);
 }
 
 }  // namespace tally::shell

@@ -1,51 +1,54 @@
 #pragma once
 // The runs of a find by value as a list reads them: each distinct text once with its
 // runs, and where each run starts as a line and a column. Built from the very runs the
-// highlights show, so that the list and the highlights never disagree.
+// highlights show, so that the list and the highlights never disagree; a text is made
+// from its words only when the list shows it.
 #include <QString>
-#include <QStringView>
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <memory>
+#include <span>
 #include <vector>
 
-#include "find/FindModel.h"
-#include "tally/encoding.h"
+#include "find/ValueFind.h"
+#include "tally/search.h"
 
 namespace tally::shell {
-
-struct LineColumn {
-  int line = 1;    // from 1
-  int column = 1;  // from 1, in characters
-  bool operator==(const LineColumn&) const = default;
-};
 
 // "line:column"
 QString LineColumnText(LineColumn at);
 
-struct RunGroup {
-  QString text;           // the words, one space between each
-  int target = 0;         // which of the targets the text adds up to
-  std::vector<int> runs;  // indices into the runs, in document order
-  bool operator==(const RunGroup&) const = default;
+class ValueRunGroups {
+ public:
+  // The runs of document grouped by their text, which the groups take in place of runs'
+  // starts; the groups stand in the order of their first runs.
+  ValueRunGroups(std::vector<int32_t> targets, std::shared_ptr<const SearchedDocument> document,
+                 ValueRuns& runs);
+
+  // The values found, in the order asked.
+  const std::vector<int32_t>& Targets() const { return targets_; }
+  std::size_t Count() const { return texts_.size(); }
+  // A group's text, its words one space apart, made when asked.
+  QString Text(std::size_t group) const;
+  // Which of the targets the text adds up to.
+  int Target(std::size_t group) const { return targetOf_[group]; }
+  // Indices into the runs, in document order.
+  std::span<const int> Runs(std::size_t group) const {
+    const auto from = static_cast<std::size_t>(bounds_[group]);
+    return std::span<const int>(runs_).subspan(from,
+                                               static_cast<std::size_t>(bounds_[group + 1]) - from);
+  }
+  // Where a run starts.
+  LineColumn Start(int run) const { return starts_[static_cast<std::size_t>(run)]; }
+
+ private:
+  std::vector<int32_t> targets_;
+  std::shared_ptr<const SearchedDocument> document_;
+  std::vector<WordRun> texts_;  // each group's first run, whose words make its text
+  std::vector<int> targetOf_;   // each group's target
+  std::vector<int> runs_;       // every group's runs, group after group
+  std::vector<int> bounds_;     // where each group's runs begin, and the end
+  std::vector<LineColumn> starts_;
 };
-
-struct ValueRunGroups {
-  std::vector<int32_t> targets;    // the values found, in the order asked
-  std::vector<RunGroup> groups;    // in the order of their first runs
-  std::vector<LineColumn> starts;  // where each run starts
-};
-
-// texts[i] is the text of runs[i] in the document's bytes (encoding); runs stand in
-// document order. Runs of one text make one group.
-std::vector<RunGroup> GroupRunsByText(const std::vector<FoundRange>& runs,
-                                      const std::vector<std::string>& texts, TextEncoding encoding);
-
-// Where the byte at offset `at` of bytes (in encoding) stands: on line `line` (0-based)
-// that begins at offset lineStart. Columns count characters, one for a character outside
-// the BMP too.
-LineColumn LineColumnAt(std::string_view bytes, TextEncoding encoding, std::size_t line,
-                        std::size_t lineStart, std::size_t at);
 
 }  // namespace tally::shell

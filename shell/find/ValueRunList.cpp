@@ -26,7 +26,7 @@ ValueRunModel::ValueRunModel(QObject* parent) : QAbstractItemModel(parent) {}
 void ValueRunModel::SetGroups(std::shared_ptr<const ValueRunGroups> groups) {
   beginResetModel();
   groups_ = std::move(groups);
-  shownGroups_ = groups_ ? std::min<int>(kBatch, static_cast<int>(groups_->groups.size())) : 0;
+  shownGroups_ = groups_ ? std::min<int>(kBatch, static_cast<int>(groups_->Count())) : 0;
   shownRuns_.assign(static_cast<std::size_t>(shownGroups_), 0);
   endResetModel();
 }
@@ -59,16 +59,16 @@ bool ValueRunModel::hasChildren(const QModelIndex& parent) const {
 
 bool ValueRunModel::canFetchMore(const QModelIndex& parent) const {
   if (!groups_) return false;
-  if (!parent.isValid()) return shownGroups_ < static_cast<int>(groups_->groups.size());
+  if (!parent.isValid()) return shownGroups_ < static_cast<int>(groups_->Count());
   if (parent.internalId() != kTextRow || parent.column() != 0) return false;
   const auto row = static_cast<std::size_t>(parent.row());
-  return shownRuns_[row] < static_cast<int>(groups_->groups[row].runs.size());
+  return shownRuns_[row] < static_cast<int>(groups_->Runs(row).size());
 }
 
 void ValueRunModel::fetchMore(const QModelIndex& parent) {
   if (!canFetchMore(parent)) return;
   if (!parent.isValid()) {
-    const int more = std::min<int>(kBatch, static_cast<int>(groups_->groups.size()) - shownGroups_);
+    const int more = std::min<int>(kBatch, static_cast<int>(groups_->Count()) - shownGroups_);
     beginInsertRows({}, shownGroups_, shownGroups_ + more - 1);
     shownGroups_ += more;
     shownRuns_.resize(static_cast<std::size_t>(shownGroups_), 0);
@@ -76,8 +76,7 @@ void ValueRunModel::fetchMore(const QModelIndex& parent) {
     return;
   }
   int& shown = shownRuns_[static_cast<std::size_t>(parent.row())];
-  const int total =
-      static_cast<int>(groups_->groups[static_cast<std::size_t>(parent.row())].runs.size());
+  const int total = static_cast<int>(groups_->Runs(static_cast<std::size_t>(parent.row())).size());
   const int more = std::min(kBatch, total - shown);
   beginInsertRows(parent, shown, shown + more - 1);
   shown += more;
@@ -87,23 +86,22 @@ void ValueRunModel::fetchMore(const QModelIndex& parent) {
 QVariant ValueRunModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !groups_) return {};
   const bool isRun = index.internalId() != kTextRow;
-  const RunGroup& group = groups_->groups[static_cast<std::size_t>(
-      isRun ? index.internalId() - 1 : static_cast<quintptr>(index.row()))];
-  const int run = group.runs[isRun ? static_cast<std::size_t>(index.row()) : 0];
+  const auto group =
+      static_cast<std::size_t>(isRun ? index.internalId() - 1 : static_cast<quintptr>(index.row()));
+  const int run = groups_->Runs(group)[isRun ? static_cast<std::size_t>(index.row()) : 0];
   switch (role) {
     case RunRole:
       return run;
     case Qt::DisplayRole:
       if (isRun)
-        return index.column() == TextColumn
-                   ? LineColumnText(groups_->starts[static_cast<std::size_t>(run)])
-                   : QVariant();
-      if (index.column() == TextColumn) return group.text;
+        return index.column() == TextColumn ? LineColumnText(groups_->Start(run)) : QVariant();
+      if (index.column() == TextColumn) return groups_->Text(group);
       if (index.column() == ValueColumn)
-        return QString::number(groups_->targets[static_cast<std::size_t>(group.target)]);
-      return QString::number(group.runs.size());
+        return QString::number(
+            groups_->Targets()[static_cast<std::size_t>(groups_->Target(group))]);
+      return QString::number(groups_->Runs(group).size());
     case Qt::DecorationRole:
-      if (!isRun && index.column() == TextColumn) return HighlightColor(group.target);
+      if (!isRun && index.column() == TextColumn) return HighlightColor(groups_->Target(group));
       return {};
     case Qt::TextAlignmentRole:
       if (!isRun && index.column() != TextColumn)
@@ -184,7 +182,7 @@ void ValueRunList::ShowTargets(const std::vector<int32_t>& targets) {
 }
 
 void ValueRunList::SetGroups(std::shared_ptr<const ValueRunGroups> groups) {
-  if (groups) ShowTargets(groups->targets);
+  if (groups) ShowTargets(groups->Targets());
   model_->SetGroups(std::move(groups));
   view_->setEnabled(true);
 }

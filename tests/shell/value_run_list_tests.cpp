@@ -12,6 +12,7 @@
 #include "find/ValueFind.h"
 #include "find/ValueRunGroups.h"
 #include "find/ValueRunList.h"
+#include "tally/pipeline.h"
 #include "tally/rule_table.h"
 
 using namespace tally;
@@ -19,18 +20,22 @@ using namespace tally::test;
 using shell::FindBar;
 using shell::FoundRange;
 using shell::LineColumn;
-using shell::RunGroup;
 using shell::TEditForm;
 using shell::ValueRunModel;
 
 Q_DECLARE_METATYPE(std::vector<tally::shell::FoundRange>)
-Q_DECLARE_METATYPE(std::vector<tally::shell::RunGroup>)
+// What a group is expected to show.
+struct Group {
+  QString text;
+  int target = 0;
+  std::vector<int> runs;
+};
+Q_DECLARE_METATYPE(std::vector<Group>)
 Q_DECLARE_METATYPE(std::vector<tally::shell::LineColumn>)
 Q_DECLARE_METATYPE(std::vector<std::string>)
 Q_DECLARE_METATYPE(tally::TextEncoding)
 
 namespace {
-
 
 std::vector<FoundRange> Starts(std::initializer_list<int> starts) {
   std::vector<FoundRange> ranges;
@@ -48,38 +53,51 @@ class ValueRunGroupsTest : public QObject {
     QTest::addColumn<std::vector<FoundRange>>("runs");
     QTest::addColumn<std::vector<std::string>>("texts");
     QTest::addColumn<TextEncoding>("encoding");
-    QTest::addColumn<std::vector<RunGroup>>("groups");
+    QTest::addColumn<std::vector<Group>>("groups");
     const std::vector<FoundRange> three = {{0, 3, 0}, {4, 7, 0}, {12, 3, 0}};
     QTest::newRow("a text twice is one group, at its first run")
         << three << std::vector<std::string>{"cat", "on a mat", "cat"} << TextEncoding::Utf8
-        << std::vector<RunGroup>{{"cat", 0, {0, 2}}, {"on a mat", 0, {1}}};
+        << std::vector<Group>{{"cat", 0, {0, 2}}, {"on a mat", 0, {1}}};
     QTest::newRow("letter case makes another text")
         << three << std::vector<std::string>{"cat", "Cat", "cat"} << TextEncoding::Utf8
-        << std::vector<RunGroup>{{"cat", 0, {0, 2}}, {"Cat", 0, {1}}};
+        << std::vector<Group>{{"cat", 0, {0, 2}}, {"Cat", 0, {1}}};
     QTest::newRow("each text with its own target")
         << std::vector<FoundRange>{{0, 3, 1}, {0, 7, 0}, {4, 3, 1}}
         << std::vector<std::string>{"the", "the cat", "the"} << TextEncoding::Utf8
-        << std::vector<RunGroup>{{"the", 1, {0, 2}}, {"the cat", 0, {1}}};
+        << std::vector<Group>{{"the", 1, {0, 2}}, {"the cat", 0, {1}}};
     QTest::newRow("UTF-8 decoded")
         << Starts({0}) << std::vector<std::string>{"caf\xc3\xa9 \xf0\x9f\x98\x80"}
-        << TextEncoding::Utf8 << std::vector<RunGroup>{{QStringLiteral("café 😀"), 0, {0}}};
+        << TextEncoding::Utf8 << std::vector<Group>{{QStringLiteral("café 😀"), 0, {0}}};
     QTest::newRow("Windows-1252 decoded")
         << Starts({0, 9}) << std::vector<std::string>{"caf\xe9", "caf\xe9"}
-        << TextEncoding::Windows1252 << std::vector<RunGroup>{{QStringLiteral("café"), 0, {0, 1}}};
+        << TextEncoding::Windows1252 << std::vector<Group>{{QStringLiteral("café"), 0, {0, 1}}};
     QTest::newRow("nothing found") << std::vector<FoundRange>{} << std::vector<std::string>{}
-                                   << TextEncoding::Utf8 << std::vector<RunGroup>{};
+                                   << TextEncoding::Utf8 << std::vector<Group>{};
   }
   void groupsByText() {
     QFETCH(std::vector<FoundRange>, runs);
     QFETCH(std::vector<std::string>, texts);
     QFETCH(TextEncoding, encoding);
-    QFETCH(std::vector<RunGroup>, groups);
-    const std::vector<RunGroup> found = shell::GroupRunsByText(runs, texts, encoding);
-    QCOMPARE(found.size(), groups.size());
+    QFETCH(std::vector<Group>, groups);
+    // Each text a line of a document, each run the words of its line.
+    std::string bytes;
+    for (const std::string& text : texts) bytes += text + "\r\n";
+    auto document = std::make_shared<const shell::SearchedDocument>(bytes, encoding, 0);
+    shell::ValueRuns found;
+    found.ranges = runs;
+    std::size_t word = 0;
+    for (const std::string& text : texts) {
+      const std::size_t words = DocumentWords({text}, 0).size();
+      found.words.push_back({word, word + words - 1});
+      word += words;
+    }
+    found.starts.resize(runs.size());
+    const shell::ValueRunGroups grouped({64}, document, found);
+    QCOMPARE(grouped.Count(), groups.size());
     for (std::size_t g = 0; g < groups.size(); ++g) {
-      QCOMPARE(found[g].text, groups[g].text);
-      QCOMPARE(found[g].target, groups[g].target);
-      QCOMPARE(QList<int>(found[g].runs.begin(), found[g].runs.end()),
+      QCOMPARE(grouped.Text(g), groups[g].text);
+      QCOMPARE(grouped.Target(g), groups[g].target);
+      QCOMPARE(QList<int>(grouped.Runs(g).begin(), grouped.Runs(g).end()),
                QList<int>(groups[g].runs.begin(), groups[g].runs.end()));
     }
   }
@@ -96,8 +114,7 @@ class ValueRunGroupsTest : public QObject {
     QTest::newRow("first line") << QByteArray("the cat") << true << 0 << 0 << 4 << "1:5";
     QTest::newRow("at a line's start")
         << QByteArray("ab\r\ncd\r\nef") << true << 2 << 8 << 8 << "3:1";
-    QTest::newRow("after a line break")
-        << QByteArray("ab\r\ncd") << true << 1 << 4 << 5 << "2:2";
+    QTest::newRow("after a line break") << QByteArray("ab\r\ncd") << true << 1 << 4 << 5 << "2:2";
     QTest::newRow("a character outside the BMP counts once")
         << QByteArray("\xF0\x9F\x98\x80 cat") << true << 0 << 0 << 5 << "1:3";
     QTest::newRow("two-byte letters count once")
@@ -113,9 +130,10 @@ class ValueRunGroupsTest : public QObject {
     QFETCH(int, lineStart);
     QFETCH(int, at);
     QFETCH(QString, shown);
-    const LineColumn found = shell::LineColumnAt(
-        std::string_view(bytes.constData(), bytes.size()),
-        utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252, line, lineStart, at);
+    const LineColumn found =
+        shell::LineColumns(std::string_view(bytes.constData(), bytes.size()),
+                           utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252)
+            .At(line, lineStart, at);
     QCOMPARE(shell::LineColumnText(found), shown);
   }
 
@@ -135,27 +153,84 @@ class ValueRunGroupsTest : public QObject {
     QFETCH(QByteArray, file);
     QFETCH(int, columnStart);
     QFETCH(std::vector<std::string>, texts);
-    const shell::ValueRuns runs =
-        shell::FindValueRunTexts(file.toStdString(), TextEncoding::Utf8, columnStart,
-                                 BuildRuleTableFromBytes(std::string(DefaultRulesText())), {64});
-    QCOMPARE(runs.texts, texts);
+    const shell::SearchedDocument document(file.toStdString(), TextEncoding::Utf8, columnStart);
+    const shell::ValueRuns runs = shell::FindValueRunsIn(
+        document, BuildRuleTableFromBytes(std::string(DefaultRulesText())), {64});
+    std::vector<std::string> found;
+    for (const WordRun& run : runs.words) found.push_back(document.Text(run));
+    QCOMPARE(found, texts);
     QCOMPARE(runs.ranges.size(), texts.size());
+  }
+
+  // A book on one line: every run placed, its start counted and its text made as with the
+  // same words on lines of their own, and the way back to a text stops at its first run.
+  void oneLongLine() {
+    const std::string piece = "\xC3\xA9\xF0\x9F\x98\x80 the cat sat on a mat ";
+    std::string line, lines;
+    for (int i = 0; i < 300; ++i) {
+      line += piece;
+      lines += piece.substr(0, piece.size() - 1) + "\r\n";
+    }
+    line += "dog";
+    lines += "dog";
+    const RuleTable table = BuildRuleTableFromBytes(std::string(DefaultRulesText()));
+    const shell::SearchedDocument one(line, TextEncoding::Utf8, 0);
+    const shell::SearchedDocument many(lines, TextEncoding::Utf8, 0);
+    const shell::ValueRuns found = shell::FindValueRunsIn(one, table, {64, 33});
+    const shell::ValueRuns broken = shell::FindValueRunsIn(many, table, {64, 33});
+    QCOMPARE(found.words, broken.words);
+    QCOMPARE(found.words.size(), std::size_t{4 * 300});
+
+    auto decoded = [&](std::size_t from, std::size_t to) {
+      return QString::fromUtf8(line.data() + from, static_cast<qsizetype>(to - from));
+    };
+    for (std::size_t i = 0; i < found.words.size(); ++i) {
+      const WordRun& run = found.words[i];
+      const std::size_t begin = one.OffsetOf(run.first);
+      const std::size_t end = one.OffsetOf(run.last) + one.Words()[run.last].size();
+      const FoundRange& range = found.ranges[i];
+      QCOMPARE(range.start, decoded(0, begin).size());
+      QCOMPARE(range.length, decoded(begin, end).size());
+      QCOMPARE(found.starts[i],
+               (LineColumn{1, static_cast<int>(decoded(0, begin).toUcs4().size()) + 1}));
+      QCOMPARE(one.Text(run), many.Text(broken.words[i]));
+      QCOMPARE(QString::fromStdString(one.Text(run)), decoded(begin, end));
+    }
+    auto document = std::make_shared<const shell::SearchedDocument>(line, TextEncoding::Utf8, 0);
+    shell::ValueRuns runs = found;
+    const shell::ValueRunGroups groups({64, 33}, document, runs);
+    for (std::size_t g = 0; g < groups.Count(); ++g)
+      for (int r : groups.Runs(g)) {
+        const WordRun& run = found.words[static_cast<std::size_t>(r)];
+        QCOMPARE(groups.Text(g), QString::fromStdString(one.Text(run)));
+      }
+
+    const std::optional<FoundRange> first =
+        shell::FirstRunWithWords(line, TextEncoding::Utf8, 0, table, 64, {"on", "a", "mat"});
+    QVERIFY(first);
+    QCOMPARE(first->start, QString::fromUtf8(line).indexOf(QStringLiteral("on a mat")));
+    QCOMPARE(first->length, 8);
+    QVERIFY(!shell::FirstRunWithWords(line, TextEncoding::Utf8, 0, table, 64, {"dog"}));
+
+    const std::atomic<bool> cancelled(true);
+    QVERIFY(shell::FindValueRunsIn(one, table, {64, 33}, &cancelled).ranges.empty());
   }
 
   // However many texts, the view is handed a batch at a time, as it scrolls.
   void aLongListIsHandedOverAsTheViewScrolls() {
-    auto groups = std::make_shared<shell::ValueRunGroups>();
-    groups->targets = {74};
+    // Each line one word worth 74: "a", then texts found once each, then "a" found all
+    // over.
     constexpr int kTexts = 100'000;
-    for (int g = 0; g < kTexts; ++g) {
-      groups->groups.push_back({QString::number(g), 0, {g}});
-      groups->starts.push_back({g + 1, 1});
-    }
-    // One text found all over.
-    for (int r = kTexts; r < 2 * kTexts; ++r) {
-      groups->groups.front().runs.push_back(r);
-      groups->starts.push_back({r + 1, 1});
-    }
+    std::string bytes = "a\r\n";
+    for (int g = 1; g < kTexts; ++g) bytes.append("a").append(std::to_string(g)).append("\r\n");
+    for (int r = kTexts; r < 2 * kTexts; ++r) bytes += "a\r\n";
+    auto document = std::make_shared<const shell::SearchedDocument>(bytes, TextEncoding::Utf8, 0);
+    shell::ValueRuns runs =
+        shell::FindValueRunsIn(*document, BuildRuleTableFromBytes("a=74\r\n"), {74});
+    QCOMPARE(runs.ranges.size(), std::size_t{2 * kTexts});
+    auto groups =
+        std::make_shared<const shell::ValueRunGroups>(std::vector<int32_t>{74}, document, runs);
+    QCOMPARE(groups->Count(), std::size_t{kTexts});
     ValueRunModel model;
     model.SetGroups(groups);
     QCOMPARE(model.rowCount(), ValueRunModel::kBatch);
