@@ -18,7 +18,7 @@
 #include <ostream>
 #include <thread>
 
-#include "shown_names.h"
+#include "tally/shown_text.h"
 #include "streams.h"
 #include "worker_threads.h"
 #include "tally/collation.h"
@@ -353,7 +353,7 @@ class FileSearcher {
     for (const NamedTable& table : search_.tables) {
       for (std::size_t t = 0; t < search_.targets.size(); ++t) {
         if (search_.headers)
-          results.Add("==> " + ShownName(label) + " (" + ShownName(table.name) + ", " +
+          results.Add("==> " + ShownText(label) + " (" + ShownText(table.name) + ", " +
                       targetTexts_[t] + ") <==");
         SearchReport(lines, table.table, search_.targets[t], collation, results, options);
       }
@@ -424,8 +424,9 @@ std::size_t SearchCorpus(const std::vector<CorpusEntry>& entries,
   // Among several files a failure names its file; reading's messages do already. One
   // file's failures read as they always have.
   auto Named = [&](const std::string& label, std::string_view what) {
-    if (count == 1 || what.find(label) != std::string_view::npos) return std::string(what);
-    return label + ": " + std::string(what);
+    const std::string shown = ShownText(label);
+    if (count == 1 || what.find(shown) != std::string_view::npos) return std::string(what);
+    return shown + ": " + std::string(what);
   };
 
   auto work = [&] {

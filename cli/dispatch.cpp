@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "options.h"
 #include "streams.h"
+#include "tally/shown_text.h"
 #include "tally/error.h"
 
 namespace tally::cli {
@@ -173,7 +174,7 @@ int RunCommand(const std::vector<std::string>& args, Io io) {
   if (command == "value") return RunValue(rest, io);
   if (command == "calculate") return RunCalculate(rest, io);
   if (command == "search") return RunSearch(rest, io);
-  throw UsageError("unknown command " + command);
+  throw UsageError("unknown command " + ShownText(command));
 }
 
 }  // namespace

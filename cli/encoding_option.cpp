@@ -1,5 +1,7 @@
 #include "encoding_option.h"
 
+#include "tally/shown_text.h"
+
 namespace tally::cli {
 
 DocumentEncoding EncodingOption(const ParsedArgs& parsed) {
@@ -7,7 +9,7 @@ DocumentEncoding EncodingOption(const ParsedArgs& parsed) {
   if (!name) return DocumentEncoding();
   const std::optional<DocumentEncoding> encoding = DocumentEncoding::Named(*name);
   if (!encoding)
-    throw UsageError("unknown encoding " + *name +
+    throw UsageError("unknown encoding " + ShownText(*name) +
                      " (known: " + DocumentEncoding::ChoiceNames() + ")");
   return *encoding;
 }

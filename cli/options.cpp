@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "tally/shown_text.h"
+
 namespace tally::cli {
 
 std::optional<std::string> ParsedArgs::Value(const std::string& option) const {
@@ -47,7 +49,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
     }
     if (valueOptions.count(name)) {
       if (!inlineValue) {
-        if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
+        if (i + 1 >= args.size()) throw UsageError("option " + ShownText(name) + " needs a value");
         inlineValue = args[++i];
       }
       parsed.values[name] = *inlineValue;
@@ -55,7 +57,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args,
     } else if (flagOptions.count(name) && !inlineValue) {
       parsed.flags.insert(name);
     } else {
-      throw UsageError("unknown option " + word);
+      throw UsageError("unknown option " + ShownText(word));
     }
   }
   return parsed;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "options.h"
+#include "tally/shown_text.h"
 #include "tally/encoding.h"
 
 namespace tally::cli {
@@ -12,7 +13,7 @@ ResultFormat ParseResultFormat(const std::string& name) {
   if (name == "csv") return ResultFormat::Csv;
   if (name == "tsv") return ResultFormat::Tsv;
   if (name == "jsonl") return ResultFormat::Jsonl;
-  throw UsageError("unknown format " + name + " (text, csv, tsv or jsonl)");
+  throw UsageError("unknown format " + ShownText(name) + " (text, csv, tsv or jsonl)");
 }
 
 namespace {

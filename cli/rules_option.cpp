@@ -8,7 +8,7 @@
 #include "tally/error.h"
 #include "tally/file_io.h"
 #include "tally/fixed_names.h"
-#include "shown_names.h"
+#include "tally/shown_text.h"
 
 namespace tally::cli {
 
@@ -50,7 +50,7 @@ std::string FolderList(const TableFolders& folders) {
   for (const std::string* folder : {&folders.user, &folders.installed}) {
     if (folder->empty()) continue;
     if (!list.empty()) list += " or ";
-    list += *folder;
+    list += ShownText(*folder);
   }
   return list;
 }
@@ -91,11 +91,11 @@ std::vector<std::string> NearNames(const std::string& name, const std::vector<Ta
 std::string UnknownTableMessage(const std::string& name, const TableFolders& folders,
                                 const std::vector<TableFile>& files) {
   const std::string list = FolderList(folders);
-  std::string message = "No table named " + ShownName(name) + " in " +
+  std::string message = "No table named " + ShownText(name) + " in " +
                         (list.empty() ? std::string("the tables folders") : list);
   const std::vector<std::string> near = NearNames(name, files);
   for (std::size_t i = 0; i < near.size(); ++i)
-    message += (i == 0 ? "; near names: " : ", ") + ShownName(near[i]);
+    message += (i == 0 ? "; near names: " : ", ") + ShownText(near[i]);
   return message;
 }
 
@@ -106,7 +106,7 @@ std::vector<TableFile> NamedTableFiles(const ParsedArgs& parsed, const TableFold
   if (names.empty()) return {};
   for (const std::string& name : names) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-      throw UsageError(kTableOption + " takes a table's name, not a path: " + ShownName(name) +
+      throw UsageError(kTableOption + " takes a table's name, not a path: " + ShownText(name) +
                        " (--rules reads a file)");
   }
   const std::vector<TableFile> files = ListTables(folders);
@@ -181,7 +181,7 @@ std::optional<std::vector<NamedTable>> CommandTables(const ParsedArgs& parsed,
 }
 
 std::string FailedTableMessage(const std::string& name, const std::string& message) {
-  return name + ": " + message;
+  return ShownText(name) + ": " + message;
 }
 
 }  // namespace tally::cli

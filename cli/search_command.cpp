@@ -12,6 +12,7 @@
 #include "options.h"
 #include "rules_option.h"
 #include "streams.h"
+#include "tally/shown_text.h"
 #include "tally/error.h"
 #include "tally/file_io.h"
 #include "tally/integer_text.h"
@@ -31,7 +32,7 @@ std::vector<int32_t> ParseTargets(const std::string& text) {
   for (;;) {
     const std::size_t comma = text.find(',', start);
     const std::string item = text.substr(start, comma - start);
-    if (item.empty()) throw UsageError("empty target in " + text);
+    if (item.empty()) throw UsageError("empty target in " + ShownText(text));
     targets.push_back(ParseIntegerOr(item, 0));
     if (comma == std::string::npos) break;
     start = comma + 1;

@@ -6,7 +6,7 @@
 #include "tally/encoding.h"
 #include "options.h"
 #include "rules_option.h"
-#include "shown_names.h"
+#include "tally/shown_text.h"
 #include "streams.h"
 #include "tally/error.h"
 #include "tally/integer_text.h"
@@ -23,7 +23,7 @@ const std::string kPropertiesOption = "--properties";
 
 // "value<TAB>name", and with --properties a third field: what the value is as a number.
 void PrintValueLine(std::int32_t value, const std::string& name, bool properties, Io io) {
-  io.out << DecimalText(value) << '\t' << ShownName(name);
+  io.out << DecimalText(value) << '\t' << ShownText(name);
   if (properties) io.out << '\t' << NumberPropertiesText(value);
   io.out << '\n';
 }
@@ -81,7 +81,7 @@ int UnvaluedUnderTables(const std::vector<LoadedTable>& tables, const std::strin
       if (!loaded.Ok()) throw Error(loaded.error);
       const std::vector<LetterCount> letters = UnvaluedLetters(*loaded.table).Letters(text, encoding);
       if (letters.empty()) continue;
-      if (tables.size() > 1) io.out << "==> " << loaded.file.name << " <==\n";
+      if (tables.size() > 1) io.out << "==> " << ShownText(loaded.file.name) << " <==\n";
       for (const LetterCount& l : letters) {
         std::string letter;
         AppendUtf8(l.letter, letter);

@@ -13,7 +13,18 @@ constexpr char16_t kHigh80To9F[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Length of the well-formed UTF-8 sequence at bytes[i], or 0 when there is none.
+void AppendCodePoint(char32_t cp, std::u16string& out) {
+  if (cp < 0x10000) {
+    out += static_cast<char16_t>(cp);
+  } else {
+    cp -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (cp >> 10));
+    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+  }
+}
+
+}  // namespace
+
 std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& cp) {
   auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
   const std::size_t n = bytes.size();
@@ -42,18 +53,6 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& cp) 
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return len;
 }
-
-void AppendCodePoint(char32_t cp, std::u16string& out) {
-  if (cp < 0x10000) {
-    out += static_cast<char16_t>(cp);
-  } else {
-    cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-  }
-}
-
-}  // namespace
 
 void AppendUtf8(char32_t c, std::string& out) {
   if (c < 0x80) {

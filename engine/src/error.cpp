@@ -2,14 +2,15 @@
 
 #include <new>
 
+#include "tally/shown_text.h"
+
 namespace tally {
 
 std::string FormatMessage(std::string_view pattern, std::string_view arg) {
   const auto at = pattern.find("%s");
   if (at == std::string_view::npos) return std::string(pattern);
-  std::string out;
-  out.reserve(pattern.size() + arg.size());
-  out.append(pattern.substr(0, at)).append(arg).append(pattern.substr(at + 2));
+  std::string out(pattern.substr(0, at));
+  out.append(ShownText(arg)).append(pattern.substr(at + 2));
   return out;
 }
 

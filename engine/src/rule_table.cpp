@@ -12,6 +12,7 @@
 #include "tally/file_io.h"
 #include "tally/integer_text.h"
 #include "tally/rule_matcher.h"
+#include "tally/shown_text.h"
 #include "tally/text_lines.h"
 
 namespace tally {
@@ -80,7 +81,7 @@ namespace {
 // The rule a word rule line names; a second rule line, or a name that is no rule, fails.
 void ReadWordRule(std::string_view line, std::size_t number, std::string_view fileName,
                   WordRule& rule) {
-  const std::string where = std::string(fileName) + ", line " + std::to_string(number);
+  const std::string where = ShownText(fileName) + ", line " + std::to_string(number);
   if (rule != WordRule::kNone) throw Error("Second word rule in " + where);
   std::string_view name = line.substr(kWordRulePrefix.size());
   auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
@@ -97,7 +98,7 @@ void ReadWordRule(std::string_view line, std::size_t number, std::string_view fi
       rule = value;
       return;
     }
-  throw Error("Unknown word rule '" + std::string(name) + "' in " + where);
+  throw Error("Unknown word rule '" + ShownText(name) + "' in " + where);
 }
 
 // Rank: 1-based position of the first "=", 0 without one.

@@ -9,7 +9,7 @@
 
 #include "cli_call.h"
 #include "rules_option.h"
-#include "shown_names.h"
+#include "tally/shown_text.h"
 #include "tally/error.h"
 #include "temp_dir.h"
 
@@ -212,8 +212,8 @@ TEST_F(CliTables, UnknownTableNamesFailWithNearNamesAndPathsAreRefused) {
     const CallResult r = Call({"value", "--table", "tens", "--table", c.name, "abc"});
     EXPECT_EQ(r.status, 1) << c.name;
     EXPECT_EQ(r.out, "") << c.name;
-    const std::string start = std::string("No table named ") + ShownName(c.name) + " in " +
-                              userTables_.string();
+    const std::string start =
+        std::string("No table named ") + ShownText(c.name) + " in " + userTables_.string();
     EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
     const std::string end = std::string(c.near) + "\n";
     ASSERT_GE(r.err.size(), end.size());
@@ -253,6 +253,42 @@ TEST_F(CliTables, NamesWithControlCharactersAreShownEscaped) {
             std::string::npos)
       << forged.out;
   EXPECT_EQ(forged.out.find("\n==> forged"), std::string::npos);
+}
+
+// Every message and header that quotes a name or a line from outside shows it as
+// `value --tables` shows names: nothing forges a line or reaches the terminal raw.
+TEST_F(CliTables, MessagesAndHeadersQuoteOutsideTextEscaped) {
+  WriteFile(userTables_ / "t\n==> forged <==.txt", "a=1\n");
+  WriteFile(userTables_ / "esc\x1b[2J.txt", "#!word-rule t\x1b]0;x\ay\n");
+  const std::string escTable = (userTables_ / "esc\\x1b[2J.txt").string();
+  const CallResult unvalued = Call({"value", "--unvalued", "--tables", "ab"});
+  EXPECT_EQ(unvalued.status, 1);
+  EXPECT_EQ(unvalued.out, "==> t\\n==> forged <== <==\nb\t1\n");
+  EXPECT_EQ(unvalued.err,
+            "esc\\x1b[2J: Unknown word rule 't\\x1b]0;x\\x07y' in " + escTable + ", line 1\n");
+
+  const struct {
+    std::vector<std::string> args;
+    std::string err;  // its start
+  } cases[] = {
+      {{"value", "--tables", "ab"}, "esc\\x1b[2J: Unknown word rule 't\\x1b]0;x\\x07y' in "},
+      {{"value", "--rules", "gone\x1b.txt", "a"}, "Cannot open file gone\\x1b.txt\n"},
+      {{"value", "--encoding", "\x1b[2J", "a"}, "tallymaker-cli: unknown encoding \\x1b[2J ("},
+      {{"value", "--\x1b[2J", "a"}, "tallymaker-cli: unknown option --\\x1b[2J\n"},
+      {{std::string("\x9b") + "2J", "a"}, "tallymaker-cli: unknown command \\x9b2J\n"},
+      {{"search", "1,,\r2", "ordinal.txt"}, "tallymaker-cli: empty target in 1,,\\r2\n"},
+      {{"search", "1", "--format", "\x1b", "ordinal.txt"},
+       "tallymaker-cli: unknown format \\x1b ("},
+      {{"value", "--table", "no\x1b", "a"}, "No table named no\\x1b in "},
+  };
+  for (const auto& c : cases) {
+    const CallResult r = Call(c.args);
+    EXPECT_NE(r.status, 0) << c.err;
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err);
+    for (const char raw : {'\x1b', '\r', '\a'})
+      EXPECT_EQ(r.err.find(raw), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("\x9b"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(CliTables, TablesOptionWithoutAnyTableFails) {

@@ -1,5 +1,6 @@
 #pragma once
 // The two encodings a document can have, and their decoding for the locale comparison.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@ enum class TextEncoding { Utf8, Windows1252 };
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view bytes);
+
+// The length of the well-formed UTF-8 sequence at bytes[i] (at most 4), its character in
+// cp; 0 when none starts there.
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t i, char32_t& cp);
 
 // A window shows a file as UTF-8 when its bytes are valid UTF-8, otherwise as Windows-1252.
 // Valid UTF-8 that holds U+2029, U+FDD0 or U+FDD1 counts as Windows-1252 too: the editor

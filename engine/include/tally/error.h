@@ -24,7 +24,8 @@ inline constexpr std::string_view kNotEnoughMemory = "Not enough memory";
 // address), "Unknown failure" for anything that is no exception.
 std::string FailureMessage(std::exception_ptr failure);
 
-// Replaces the first "%s" of pattern by arg.
+// Replaces the first "%s" of pattern by arg, which comes from outside (a file name, a
+// rules line) and is shown as ShownText shows it.
 std::string FormatMessage(std::string_view pattern, std::string_view arg);
 
 [[noreturn]] void Fail(std::string_view pattern, std::string_view arg);
