@@ -187,6 +187,8 @@ int ReportFailure(std::ostream& err) noexcept {
       SayLine(err, std::string("tallymaker-cli: ") + e.what());
       err << "Try 'tallymaker-cli --help'.\n";
       return 2;
+    } catch (const Error& e) {
+      SayLine(err, MessageWithReason(e));
     } catch (...) {
       SayLine(err, FailureMessage(std::current_exception()));
     }

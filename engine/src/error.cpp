@@ -1,5 +1,6 @@
 #include "tally/error.h"
 
+#include <cstring>
 #include <new>
 
 #include "tally/shown_text.h"
@@ -14,8 +15,17 @@ std::string FormatMessage(std::string_view pattern, std::string_view arg) {
   return out;
 }
 
-void Fail(std::string_view pattern, std::string_view arg) {
-  throw Error(FormatMessage(pattern, arg));
+void Fail(std::string_view pattern, std::string_view arg, int systemError) {
+  throw Error(FormatMessage(pattern, arg), systemError);
+}
+
+std::string MessageWithReason(const Error& error) {
+  std::string message = error.what();
+  if (error.SystemError() == 0) return message;
+  // The system's own words, the same in every locale as the program's messages are.
+  const char* reason = ::strerrordesc_np(error.SystemError());
+  if (reason) message.append(": ").append(reason);
+  return message;
 }
 
 std::string FailureMessage(std::exception_ptr failure) {

@@ -1,9 +1,13 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -14,6 +18,7 @@
 
 #include "tally/error.h"
 #include "tally/file_io.h"
+#include "tally/fixed_name_entry.h"
 #include "path_links.h"
 #include "write_target.h"
 
@@ -100,6 +105,9 @@ extern "C" void RemoveTemporariesAndEnd(int signal) {
   ::raise(signal);
 }
 
+// The write past the limit fails with EFBIG whether or not the signal is caught.
+extern "C" void TakeFileSizeSignal(int) {}
+
 // The mode a new file gets: what the umask leaves of 0666. The umask is read without
 // changing it, since other threads may be creating files.
 mode_t NewFileMode() {
@@ -120,22 +128,75 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// A temporary file's name in its folder: the prefix and eight of these letters.
+constexpr std::string_view kTemporaryPrefix = ".tallymaker-";
+constexpr std::string_view kTemporaryLetters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTemporaryLetterCount = 8;
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryLetterCount ||
+      name.substr(0, kTemporaryPrefix.size()) != kTemporaryPrefix)
+    return false;
+  name.remove_prefix(kTemporaryPrefix.size());
+  return name.find_first_not_of(kTemporaryLetters) == std::string_view::npos;
+}
+
 // A new file in folder with a name no other file has, which only its owner may open until
-// it takes its final owner and mode.
+// it takes its final owner and mode. It stays locked while it is open, so that no writer
+// takes it for the leftover of one that was killed.
 int CreateTemporary(const std::string& folder, std::string& name) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937_64 rng{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = folder + "/.tallymaker-";
-    for (int i = 0; i < 8; ++i) name += kLetters[rng() % (sizeof kLetters - 1)];
+    name = folder + "/" + std::string(kTemporaryPrefix);
+    for (std::size_t i = 0; i < kTemporaryLetterCount; ++i)
+      name += kTemporaryLetters[rng() % kTemporaryLetters.size()];
     const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) {
-      if (fd >= 0)
+      if (fd >= 0) {
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
         if (FileWriterObserver* o = observer.load()) o->TemporaryCreated(fd, name);
+      }
       return fd;
     }
   }
   return -1;
+}
+
+// A writer killed in the middle (SIGKILL, a crash, the power) leaves its temporary file.
+// Such a file is removed from a folder written into when it is surely a leftover: named
+// as a temporary file is, a regular file of the running user's, untouched for an hour,
+// and held by no writer (its lock is free). Anything else stays; so does everything when
+// the folder cannot be read or locks cannot be taken.
+void RemoveLeftoverTemporaries(const std::string& folder) {
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return;
+  DIR* listing = ::fdopendir(folderFd);
+  if (!listing) {
+    ::close(folderFd);
+    return;
+  }
+  const auto hourAgo = std::chrono::system_clock::now() - std::chrono::hours(1);
+  const std::time_t oldest = std::chrono::system_clock::to_time_t(hourAgo);
+  auto same = [](const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  };
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    // Looked at before it is opened: nothing but such a file is ever opened here.
+    struct stat named, held;
+    if (::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(named.st_mode) || named.st_uid != RunningUser() || named.st_mtime >= oldest)
+      continue;
+    const int fd = ::openat(folderFd, entry->d_name,
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::fstat(fd, &held) == 0 && same(held, named) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && same(held, named))
+      ::unlinkat(folderFd, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(listing);
 }
 
 // Opens a FIFO or device as it stands. O_NONBLOCK makes a FIFO without a reader fail at
@@ -158,21 +219,23 @@ int OpenInPlace(const std::string& path, FileWriter::FifoOpen fifo) {
   return fd;
 }
 
-// A folder whose file system cannot flush folders has nothing more to flush.
-bool SyncFolder(const std::string& folder) {
+// Flushes the folder; 0, or why it failed. A folder whose file system cannot flush
+// folders has nothing more to flush.
+int SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;  // a folder we may write but not read: nothing we can do
+  if (fd < 0) return 0;  // a folder we may write but not read: nothing we can do
   if (FileWriterObserver* o = observer.load()) o->FolderSynced(folder);
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+  int error = ::fsync(fd) == 0 ? 0 : errno;
+  if (error == EINVAL || error == EROFS || error == ENOTSUP) error = 0;
   ::close(fd);
-  return ok;
+  return error;
 }
 
 }  // namespace
 
 void SetFileWriterObserver(FileWriterObserver* o) { observer.store(o); }
 
-void RemoveTemporaryFilesOnSignals() {
+void RemoveTemporaryFilesOnSignals(FileSizeLimit limit) {
   struct sigaction action {};
   action.sa_handler = RemoveTemporariesAndEnd;
   action.sa_flags = SA_RESETHAND;
@@ -182,18 +245,26 @@ void RemoveTemporaryFilesOnSignals() {
     struct sigaction old {};
     // A signal the caller's parent ignores (nohup, a pipe's SIGPIPE) stays ignored.
     if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    if (signal == SIGXFSZ && limit == FileSizeLimit::FailsTheWrite) {
+      // Caught rather than ignored, so that the programs this one starts get the signal's
+      // usual end again.
+      struct sigaction fails {};
+      fails.sa_handler = TakeFileSizeSignal;
+      sigemptyset(&fails.sa_mask);
+      ::sigaction(signal, &fails, nullptr);
+      continue;
+    }
     ::sigaction(signal, &action, nullptr);
   }
 }
 
 FileWriter::FileWriter(const std::string& path, FifoOpen fifo, Naming naming) : name_(path) {
-  const detail::WriteTarget target = detail::ResolveWriteTarget(path, naming != Naming::AsGiven);
+  const detail::WriteTarget target = detail::ResolveWriteTarget(path, naming);
   using Kind = detail::WriteTarget::Kind;
   if (naming == Naming::FixedNew && (target.kind != Kind::Replace || target.exists))
-    Fail(kCannotCreateFile, name_);
+    Fail(kCannotCreateFile, name_, target.kind == Kind::Replace ? EEXIST : target.error);
   switch (target.kind) {
-    case Kind::Unwritable:
-      Fail(kCannotCreateFile, name_);
+    case Kind::Unwritable: Fail(kCannotCreateFile, name_, target.error);
     case Kind::Descriptor:
       fd_ = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
       break;
@@ -201,6 +272,7 @@ FileWriter::FileWriter(const std::string& path, FifoOpen fifo, Naming naming) : 
       fd_ = OpenInPlace(target.path, fifo);
       break;
     case Kind::Replace: {
+      RemoveLeftoverTemporaries(FolderOf(target.path));
       {
         const CleanedSignalsHeld held;
         fd_ = CreateTemporary(FolderOf(target.path), temp_);
@@ -209,7 +281,7 @@ FileWriter::FileWriter(const std::string& path, FifoOpen fifo, Naming naming) : 
       }
       target_ = target.path;
       readBack_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
-      if (readBack_ < 0) Abandon();
+      if (readBack_ < 0) Abandon(errno);
       if (target.exists && !target.othersFile) {
         finalOwner_ = target.st.st_uid;
         finalGroup_ = target.st.st_gid;
@@ -220,7 +292,7 @@ FileWriter::FileWriter(const std::string& path, FifoOpen fifo, Naming naming) : 
       break;
     }
   }
-  if (fd_ < 0) Abandon();
+  if (fd_ < 0) Abandon(errno);
 }
 
 FileWriter::~FileWriter() { Drop(); }
@@ -236,13 +308,19 @@ void FileWriter::Drop() noexcept {
   tempSlot_ = -1;
 }
 
-void FileWriter::Abandon() {
+void FileWriter::Abandon(int error) {
   Drop();
-  Fail(kCannotCreateFile, name_);
+  Fail(kCannotCreateFile, name_, error);
+}
+
+void FileWriter::NoWiderThan(const std::string& source) {
+  struct stat st;
+  if (source.empty() || ::stat(source.c_str(), &st) != 0) return;
+  allowedMode_ = 07777 & ~(0077 & ~st.st_mode);
 }
 
 void FileWriter::Write(std::string_view bytes) {
-  if (fd_ < 0) Abandon();
+  if (fd_ < 0) Abandon(0);  // failed before, and said so
   if (buffer_.size() + bytes.size() <= kBufferBytes) {
     if (buffer_.capacity() < kBufferBytes) buffer_.reserve(kBufferBytes);
     buffer_.append(bytes);
@@ -250,7 +328,7 @@ void FileWriter::Write(std::string_view bytes) {
   }
   Flush();
   if (bytes.size() >= kBufferBytes) {
-    if (!WriteAll(fd_, bytes)) Abandon();
+    if (!WriteAll(fd_, bytes)) Abandon(errno);
   } else {
     buffer_.append(bytes);
   }
@@ -258,34 +336,42 @@ void FileWriter::Write(std::string_view bytes) {
 
 void FileWriter::Flush() {
   if (buffer_.empty()) return;
-  if (!WriteAll(fd_, buffer_)) Abandon();
+  if (!WriteAll(fd_, buffer_)) Abandon(errno);
   buffer_.clear();
 }
 
 void FileWriter::Finish() {
-  if (fd_ < 0) Abandon();
+  if (fd_ < 0) Abandon(0);
   Flush();
   if (temp_.empty()) {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) Abandon();
+    if (::close(fd) != 0 && errno != EINTR) Abandon(errno);
     return;
   }
   // The owner first: changing it may clear the set-user and set-group bits of the mode.
   // Keeping the owner is not always allowed, and no reason to refuse the save.
   if (finalOwner_ != static_cast<uid_t>(-1)) (void)!::fchown(fd_, finalOwner_, finalGroup_);
-  if (::fchmod(fd_, finalMode_) != 0) Abandon();
+  if (::fchmod(fd_, finalMode_ & allowedMode_) != 0) Abandon(errno);
   if (FileWriterObserver* o = observer.load()) o->FileSynced(temp_);
-  if (::fsync(fd_) != 0) Abandon();
+  if (::fsync(fd_) != 0) Abandon(errno);
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) Abandon();
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) Abandon();
+  if (::close(fd) != 0) Abandon(errno);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) Abandon(errno);
   temp_.clear();
   UnregisterTemporary(tempSlot_);
   tempSlot_ = -1;
   // Without this a crash soon after could bring the old file back.
-  if (!SyncFolder(FolderOf(target_))) Fail(kCannotCreateFile, name_);
+  if (const int error = SyncFolder(FolderOf(target_))) Fail(kCannotCreateFile, name_, error);
+}
+
+void FileWriter::Remove() {
+  struct stat written, named;
+  if (readBack_ < 0 || fd_ >= 0 || !temp_.empty() || ::fstat(readBack_, &written) != 0) return;
+  if (::lstat(target_.c_str(), &named) == 0 && named.st_dev == written.st_dev &&
+      named.st_ino == written.st_ino)
+    ::unlink(target_.c_str());
 }
 
 std::string FileWriter::ReadBack(std::size_t limit) const {
@@ -307,8 +393,8 @@ std::string FileWriter::ReadBack(std::size_t limit) const {
       limit, name_, static_cast<std::size_t>(st.st_size));
 }
 
-void WriteFileBytes(const std::string& path, std::string_view bytes) {
-  FileWriter writer(path);
+void WriteFileBytes(const std::string& path, std::string_view bytes, FileWriter::Naming naming) {
+  FileWriter writer(path, FileWriter::FifoOpen::FailWithoutReader, naming);
   writer.Write(bytes);
   writer.Finish();
 }

@@ -19,11 +19,22 @@ namespace detail {
 
 namespace {
 
-bool Writable(const std::string& path, const struct stat& st) {
-  return (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+// 0 when the process may write the entry, otherwise why not (errno). An entry without
+// any write permission bit is read-only for everyone, root included.
+int WriteProblem(const std::string& path, const struct stat& st) {
+  if ((st.st_mode & 0222) == 0) return EACCES;
+  return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
-bool FolderWritable(const std::string& file) { return IsWritableFolder(FolderOf(file)); }
+// 0 when files can be made in the folder, otherwise why not.
+int FolderProblem(const std::string& folder) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  return WriteProblem(folder, st);
+}
+
+int FileFolderProblem(const std::string& file) { return FolderProblem(FolderOf(file)); }
 
 bool IsDigits(const std::string& s) {
   if (s.empty() || s.size() > 9) return false;
@@ -53,11 +64,15 @@ std::optional<int> OwnDescriptor(const std::string& path) {
   return std::stoi(name);
 }
 
-WriteTarget Unwritable() { return {}; }
+WriteTarget Unwritable(int error) {
+  WriteTarget t;
+  t.error = error;
+  return t;
+}
 
 WriteTarget DescriptorTarget(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return Unwritable();
+  if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return Unwritable(EBADF);
   WriteTarget t;
   t.kind = WriteTarget::Kind::Descriptor;
   t.descriptor = fd;
@@ -81,25 +96,33 @@ WriteTarget FileTarget(const std::string& path, const struct stat& st, bool fixe
     // A file without any write permission bit is read-only for everyone, its owner's
     // mark; otherwise another user's file under a fixed name is not written but
     // replaced, which the folder decides.
-    const bool replaceable = t.othersFile
-                                 ? (st.st_mode & 0222) != 0 && MayReplaceOthersFile(path)
-                                 : Writable(path, st);
-    if (!replaceable || !FolderWritable(path)) return Unwritable();
+    int problem = 0;
+    if (!t.othersFile)
+      problem = WriteProblem(path, st);
+    else if ((st.st_mode & 0222) == 0 || !MayReplaceOthersFile(path))
+      problem = EACCES;
+    if (problem == 0) problem = FileFolderProblem(path);
+    if (problem != 0) return Unwritable(problem);
     t.kind = WriteTarget::Kind::Replace;
     t.exists = true;
     t.st = st;
     return t;
   }
   // A folder is no file, and a socket cannot be opened.
-  if (S_ISDIR(st.st_mode) || S_ISSOCK(st.st_mode) || !Writable(path, st)) return Unwritable();
+  if (S_ISDIR(st.st_mode)) return Unwritable(EISDIR);
+  if (S_ISSOCK(st.st_mode)) return Unwritable(ENXIO);
+  if (const int problem = WriteProblem(path, st)) return Unwritable(problem);
   t.kind = WriteTarget::Kind::InPlace;
   return t;
 }
 
 }  // namespace
 
-WriteTarget ResolveWriteTarget(const std::string& path, bool fixedName) {
-  if (path.empty()) return Unwritable();
+WriteTarget ResolveWriteTarget(const std::string& path, FileWriter::Naming naming) {
+  if (path.empty()) return Unwritable(ENOENT);
+  using Naming = FileWriter::Naming;
+  const bool ownEntries = naming != Naming::AsGiven;
+  const bool fixedName = naming == Naming::Fixed || naming == Naming::FixedNew;
   std::string current = path;
   // Linux gives up on a chain of links at the same length.
   for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
@@ -107,36 +130,33 @@ WriteTarget ResolveWriteTarget(const std::string& path, bool fixedName) {
     struct stat st;
     if (::lstat(current.c_str(), &st) != 0) {
       // Only a missing last part makes a new file; a missing or unreadable folder does not.
-      if (errno != ENOENT || !FolderWritable(current)) return Unwritable();
+      if (errno != ENOENT) return Unwritable(errno);
+      if (const int problem = FileFolderProblem(current)) return Unwritable(problem);
       WriteTarget t;
       t.kind = WriteTarget::Kind::Replace;
       t.path = current;
       return t;
     }
-    if (fixedName && !MayUseFixedNameEntry(st)) return Unwritable();
+    if (ownEntries && !MayUseFixedNameEntry(st)) return Unwritable(0);
     if (!S_ISLNK(st.st_mode)) return FileTarget(current, st, fixedName);
     std::optional<std::string> target = LinkTarget(current);
-    if (!target) return Unwritable();
+    if (!target) return Unwritable(0);
     current = std::move(*target);
   }
-  return Unwritable();
+  return Unwritable(ELOOP);
 }
 
 }  // namespace detail
 
-bool IsWritableFolder(const std::string& folder) {
-  struct stat st;
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         detail::Writable(folder, st);
-}
+bool IsWritableFolder(const std::string& folder) { return detail::FolderProblem(folder) == 0; }
 
 int WrittenDescriptor(const std::string& path) {
   const detail::WriteTarget target = detail::ResolveWriteTarget(path);
   return target.kind == detail::WriteTarget::Kind::Descriptor ? target.descriptor : -1;
 }
 
-bool IsReadOnlyTarget(const std::string& path) {
-  return detail::ResolveWriteTarget(path).kind == detail::WriteTarget::Kind::Unwritable;
+bool IsReadOnlyTarget(const std::string& path, FileWriter::Naming naming) {
+  return detail::ResolveWriteTarget(path, naming).kind == detail::WriteTarget::Kind::Unwritable;
 }
 
 }  // namespace tally

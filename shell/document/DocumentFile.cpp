@@ -33,7 +33,8 @@ void DocumentFile::Write(std::string_view bytes) const {
     if (naming_ == Naming::Fixed)
       WriteFixedNameFile(path_, bytes);
     else
-      WriteFileBytes(path_, bytes);
+      // Another user may have put a link or FIFO of theirs in its place since.
+      WriteFileBytes(path_, bytes, FileWriter::Naming::Document);
   } catch (const Error&) {
     Fail(kCannotCreateFile, platform::LocalPath(name_));
   }

@@ -26,8 +26,9 @@ class DocumentFile {
   const std::string& Path() const { return path_; }
   Naming Kind() const { return naming_; }
 
-  // Replaces the file's contents. Fails with "Cannot create file %s", the name as the
-  // window shows it standing for %s.
+  // Replaces the file's contents; another user's link, FIFO or device that stands in its
+  // way is not written through (FileWriter::Naming::Document). Fails with "Cannot create
+  // file %s", the name as the window shows it standing for %s.
   void Write(std::string_view bytes) const;
 
  private:

@@ -42,7 +42,8 @@ int main(int argc, char* argv[]) {
   // with every other window's unsaved work.
   std::signal(SIGPIPE, SIG_IGN);
   // A report interrupted by a signal leaves the old file whole and no temporary beside it.
-  tally::RemoveTemporaryFilesOnSignals();
+  // A file past the size limit fails as a full disk does, keeping every window.
+  tally::RemoveTemporaryFilesOnSignals(tally::FileSizeLimit::FailsTheWrite);
   QApplication qt(argc, argv);
   // Qt has taken its own options (-platform, -display...) out of argv by now.
   const CommandLine command = tally::shell::ParseCommandLine(Arguments(argc, argv), FileExists);

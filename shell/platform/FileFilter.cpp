@@ -53,7 +53,9 @@ QString WithDefaultSuffixIfMissing(const QString& path, const QString& suffix) {
   return QFileInfo::exists(withSuffix) ? withSuffix : path;
 }
 
-bool IsReadOnlyTarget(const QString& path) { return tally::IsReadOnlyTarget(LocalPath(path)); }
+bool IsReadOnlyTarget(const QString& path) {
+  return tally::IsReadOnlyTarget(LocalPath(path), FileWriter::Naming::Document);
+}
 
 bool IsWritableFolder(const QString& folder) {
   return tally::IsWritableFolder(LocalPath(folder));

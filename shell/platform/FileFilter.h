@@ -17,7 +17,8 @@ QString DefaultSuffix(const QString& defaultExt);
 // the latter; otherwise the name stays as it is.
 QString WithDefaultSuffixIfMissing(const QString& path, const QString& suffix);
 
-// A name that the save dialog refuses: the engine's rule, which the writer follows too.
+// A name that the save dialog refuses: the engine's rule for a document's file, which its
+// save follows too.
 bool IsReadOnlyTarget(const QString& path);
 // An existing folder in which files can be made.
 bool IsWritableFolder(const QString& folder);

@@ -324,9 +324,16 @@ void TEditForm::ExportPDF1Click(QObject*) {
 void TEditForm::Printersetup1Click(QObject*) { PrinterSetupDialog1.Execute(); }
 
 void TEditForm::Browserview1Click(QObject*) {
-  WriteFixedNameFile(kBrowserViewFile.toStdString(), document_->FileBytes());
-  if (!Application().launcher().OpenWithDesktop(kBrowserViewFile))
+  FileWriter page(kBrowserViewFile.toStdString(), FileWriter::FifoOpen::FailWithoutReader,
+                  FileWriter::Naming::Fixed);
+  page.NoWiderThan(document_->File().Path());
+  page.Write(document_->FileBytes());
+  page.Finish();
+  if (!Application().launcher().OpenWithDesktop(kBrowserViewFile)) {
+    // No browser reads it: the document's text is left in no copy of its own.
+    page.Remove();
     Fail(kCannotOpenInBrowser, QFileInfo(kBrowserViewFile).absoluteFilePath().toStdString());
+  }
 }
 
 void TEditForm::Calculator1Click(QObject*) {
@@ -376,7 +383,8 @@ void TEditForm::SwitchWordWrapOff() {
 ReportInputs TEditForm::GatherReportInputs() const {
   const TextEncoding encoding = document_->Encoding();
   return ReportInputs(document_->Bytes(), platform::EncodeDocument(FileName(), encoding),
-                      HTMLoutput1->isChecked(), ColumnStart(), encoding);
+                      HTMLoutput1->isChecked(), ColumnStart(), encoding,
+                      document_->File().Path());
 }
 
 TEditForm* TEditForm::ShowResults(const ShownReport& report) {

@@ -9,21 +9,21 @@
 
 namespace tally::shell {
 
-ReportInputs::ReportInputs(std::string bytes, std::string fileName, bool html,
-                           int32_t columnStart, TextEncoding encoding)
-    : bytes(std::move(bytes)),
-      lines(SplitLines(this->bytes)),
-      fileName(std::move(fileName)),
-      html(html),
-      columnStart(columnStart),
-      encoding(encoding) {}
+ReportInputs::ReportInputs(std::string bytes, std::string fileName, bool html, int32_t columnStart,
+                           TextEncoding encoding, std::string source)
+    : bytes(std::move(bytes)), lines(SplitLines(this->bytes)), fileName(std::move(fileName)),
+      html(html), columnStart(columnStart), encoding(encoding), source(std::move(source)) {}
 
 ShownReport WriteCalculateReport(const ReportInputs& in, const RuleTable& table) {
-  return WriteReport([&](ReportSink& sink, ReportProgress& progress) {
-    CalculateReport(in.lines, table, sink,
-                    {.columnStart = in.columnStart, .html = in.html, .fileName = in.fileName,
-                     .progress = &progress});
-  });
+  return WriteReport(
+      [&](ReportSink& sink, ReportProgress& progress) {
+        CalculateReport(in.lines, table, sink,
+                        {.columnStart = in.columnStart,
+                         .html = in.html,
+                         .fileName = in.fileName,
+                         .progress = &progress});
+      },
+      kLargeReportBytes, in.source);
 }
 
 std::optional<int32_t> AskSearchTarget() {
@@ -35,11 +35,15 @@ std::optional<int32_t> AskSearchTarget() {
 
 ShownReport WriteSearchReport(const ReportInputs& in, const RuleTable& table, int32_t target) {
   const Collation collation(in.encoding);
-  return WriteReport([&](ReportSink& sink, ReportProgress& progress) {
-    SearchReport(in.lines, table, target, collation, sink,
-                 {.columnStart = in.columnStart, .html = in.html, .fileName = in.fileName,
-                  .progress = &progress});
-  });
+  return WriteReport(
+      [&](ReportSink& sink, ReportProgress& progress) {
+        SearchReport(in.lines, table, target, collation, sink,
+                     {.columnStart = in.columnStart,
+                      .html = in.html,
+                      .fileName = in.fileName,
+                      .progress = &progress});
+      },
+      kLargeReportBytes, in.source);
 }
 
 namespace {
@@ -53,13 +57,15 @@ QString LargeReportQuestion(std::size_t bytes) {
 
 }  // namespace
 
-ShownReport WriteReport(const ReportMaker& make, std::size_t largeReport) {
+ShownReport WriteReport(const ReportMaker& make, std::size_t largeReport,
+                        const std::string& source) {
   std::optional<ReportFile> file;
   {
     // Cancel is offered only until the file is whole: the dialog closes before it is shown.
     platform::ProgressWatch progress(QStringLiteral("Writing results.txt..."));
     file.emplace(kResultsFileName, FileWriter::FifoOpen::FailWithoutReader,
                  FileWriter::Naming::Fixed);
+    file->NoWiderThan(source);
     file->KeepUpTo(largeReport);
     try {
       make(*file, progress);

@@ -21,9 +21,10 @@ namespace tally::shell {
 class ReportInputs {
  public:
   // bytes: the document as the engine reads it (Document::Bytes: in its valued encoding,
-  // every line break CR LF); fileName: in the same encoding.
+  // every line break CR LF); fileName: in the same encoding; source: the document's file,
+  // empty for a document without one.
   ReportInputs(std::string bytes, std::string fileName, bool html, int32_t columnStart,
-               TextEncoding encoding);
+               TextEncoding encoding, std::string source = {});
   ReportInputs(const ReportInputs&) = delete;
   ReportInputs& operator=(const ReportInputs&) = delete;
 
@@ -33,6 +34,8 @@ class ReportInputs {
   const bool html;
   const int32_t columnStart;
   const TextEncoding encoding;
+  // "results.txt" is no more open than this file: a private document's words stay private.
+  const std::string source;
 };
 
 // A report written: the bytes written, for a window to show, or nothing when there is
@@ -54,10 +57,12 @@ ShownReport WriteSearchReport(const ReportInputs& in, const RuleTable& table, in
 using ReportMaker = std::function<void(ReportSink&, ReportProgress&)>;
 
 // Writes the report to "results.txt" in the current directory (a fixed name) as it is
-// made. Fails with "Cannot create file results.txt". A report that runs long shows its
+// made, no more open than the file source (FileWriter::NoWiderThan). Fails with "Cannot
+// create file results.txt". A report that runs long shows its
 // progress; when the user cancels it, "results.txt" stays as it was. A report larger than
 // largeReport bytes is to be shown only when the user says Yes to "results.txt is N MB.
 // Open it in a window?"; otherwise the file stays and nothing is shown.
-ShownReport WriteReport(const ReportMaker& make, std::size_t largeReport = kLargeReportBytes);
+ShownReport WriteReport(const ReportMaker& make, std::size_t largeReport = kLargeReportBytes,
+                        const std::string& source = {});
 
 }  // namespace tally::shell

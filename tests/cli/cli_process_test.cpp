@@ -76,7 +76,7 @@ TEST_F(CliProcess, OutputsThatAreNoRegularFileAreWrittenInPlace) {
 TEST_F(CliProcess, ALinkLoopIsNoOutput) {
   const Outcome r = Run("ln -s b a; ln -s a b; \"$CLI\" calculate cat.txt -o a");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Cannot create file a\n");
+  EXPECT_EQ(r.err, "Cannot create file a: Too many levels of symbolic links\n");
   EXPECT_EQ(fs::read_symlink("a"), "b");
 }
 

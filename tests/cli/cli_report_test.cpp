@@ -97,7 +97,7 @@ TEST_F(CliReport, OutputFileHoldsWhatStandardOutputWould) {
   ::chmod("locked.txt", 0444);
   Result locked = Call({"calculate", "-o", "locked.txt", "cat.txt"});
   EXPECT_EQ(locked.status, 1);
-  EXPECT_EQ(locked.err, "Cannot create file locked.txt\n");
+  EXPECT_EQ(locked.err, "Cannot create file locked.txt: Permission denied\n");
   EXPECT_EQ(testing::ReadFile("locked.txt"), "old");
 }
 

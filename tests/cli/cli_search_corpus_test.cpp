@@ -196,7 +196,7 @@ TEST(CliSearchCorpus, LargeOutputsKeepTheirOrder) {
     const CallResult full =
         Call({"search", "3,6", "c", "--format", "tsv", "-j", workers, "-o", "/dev/full"});
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "Cannot create file /dev/full\n") << workers;
+    EXPECT_EQ(full.err, "Cannot create file /dev/full: No space left on device\n") << workers;
   }
 }
 

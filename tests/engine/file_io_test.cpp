@@ -1,9 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -49,6 +54,14 @@ int EntriesBelow(const fs::path& folder) {
        ++it)
     ++n;
   return n;
+}
+
+// name, then links l1, l2, ... : count links in all, the last leading to target.
+void LinkChain(const std::string& name, int count, const std::string& target) {
+  auto link = [](int i) { return std::string("l").append(std::to_string(i)); };
+  for (int i = 1; i < count; ++i)
+    fs::create_symlink(i + 1 == count ? target : link(i + 1), link(i));
+  fs::create_symlink(count == 1 ? target : link(1), name);
 }
 
 class UmaskGuard {
@@ -275,9 +288,7 @@ TEST(FileIo, WriteTargets) {
       {"chain of 40 links is followed",
        [] {
          testing::WriteFile("target.txt", "old");
-         for (int i = 0; i < 40; ++i)
-           fs::create_symlink(i == 39 ? "target.txt" : "l" + std::to_string(i + 1),
-                              "l" + std::to_string(i));
+         LinkChain("l0", 40, "target.txt");
          return "l0";
        },
        false,
@@ -289,9 +300,7 @@ TEST(FileIo, WriteTargets) {
       {"chain of 41 links is not",
        [] {
          testing::WriteFile("target.txt", "old");
-         for (int i = 0; i < 41; ++i)
-           fs::create_symlink(i == 40 ? "target.txt" : "l" + std::to_string(i + 1),
-                              "l" + std::to_string(i));
+         LinkChain("l0", 41, "target.txt");
          return "l0";
        },
        true, [] { EXPECT_EQ(testing::ReadFile("target.txt"), "old"); }},
@@ -453,6 +462,80 @@ TEST(FileIo, TemporaryFilesArePrivateUntilTheyTakeTheirPlace) {
   }
 }
 
+// A file that holds a document's text (a report, a page for the browser) takes none of
+// the group's and others' permissions that the document lacks, new or replaced, and is
+// never made more open than it would be.
+TEST(FileIo, AWrittenFileIsNoMoreOpenThanItsSource) {
+  const struct {
+    const char* name;
+    const char* source;  // the path given: "doc.txt", "link.txt" (to doc.txt), "" or "gone.txt"
+    mode_t sourceMode;
+    mode_t existing;  // 0: a new file
+    mode_t mask;
+    mode_t final;
+  } cases[] = {
+      {"private document", "doc.txt", 0600, 0, 022, 0600},
+      {"group may read", "doc.txt", 0640, 0, 022, 0640},
+      {"everyone may read", "doc.txt", 0644, 0, 022, 0644},
+      {"others but not the group", "doc.txt", 0604, 0, 022, 0604},
+      {"the umask still narrows", "doc.txt", 0666, 0, 027, 0640},
+      {"the group may write", "doc.txt", 0660, 0, 002, 0660},
+      {"an open file replaced", "doc.txt", 0600, 0644, 022, 0600},
+      {"a replaced file is never widened", "doc.txt", 0666, 0640, 022, 0640},
+      {"the owner's bits stay", "doc.txt", 0400, 0, 022, 0600},
+      {"a link to the document", "link.txt", 0600, 0, 022, 0600},
+      {"no document file", "", 0, 0, 022, 0644},
+      {"a document file gone", "gone.txt", 0, 0, 022, 0644},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempCurrentDir dir;
+    testing::WriteFile("doc.txt", "text");
+    ::chmod("doc.txt", c.sourceMode ? c.sourceMode : 0600);
+    fs::create_symlink("doc.txt", "link.txt");
+    if (c.existing) {
+      testing::WriteFile("out.txt", "old");
+      ::chmod("out.txt", c.existing);
+    }
+    UmaskGuard mask(c.mask);
+    FileWriter writer("out.txt", FileWriter::FifoOpen::FailWithoutReader,
+                      FileWriter::Naming::Fixed);
+    writer.NoWiderThan(c.source);
+    writer.Write("words");
+    writer.Finish();
+    EXPECT_EQ(ModeOf("out.txt"), c.final);
+    EXPECT_EQ(testing::ReadFile("out.txt"), "words");
+  }
+}
+
+// A written file taken away again: only while its name still leads to what was written.
+TEST(FileIo, AWriterRemovesOnlyTheFileItPutInPlace) {
+  TempCurrentDir dir;
+  {
+    FileWriter writer("page.html");
+    writer.Write("page");
+    writer.Finish();
+    writer.Remove();
+  }
+  EXPECT_FALSE(fs::exists("page.html"));
+  {
+    FileWriter writer("page.html");
+    writer.Write("page");
+    writer.Finish();
+    testing::WriteFile("other.html", "someone else's");
+    fs::rename("other.html", "page.html");  // another file under the name since
+    writer.Remove();
+  }
+  EXPECT_EQ(testing::ReadFile("page.html"), "someone else's");
+  {
+    FileWriter writer("/dev/null");  // written in place: nothing of the writer's to remove
+    writer.Write("page");
+    writer.Finish();
+    writer.Remove();
+  }
+  EXPECT_TRUE(fs::exists("/dev/null"));
+}
+
 TEST(FileIo, NewFilesTakeTheModeTheUmaskLeaves) {
   TempCurrentDir dir;
   UmaskGuard mask(077);
@@ -517,10 +600,10 @@ TEST(FileIo, FixedNamesFollowOnlyTheUsersOwnEntries) {
          other.Give("fixed.txt");
        },
        true, false, "theirs"},
-      {"own link", [](auto&) { fs::create_symlink("victim/file.txt", "fixed.txt"); }, true,
-       false, "victim's"},
-      {"own dangling link", [](auto&) { fs::create_symlink("victim/none.txt", "fixed.txt"); },
-       true, true, nullptr},
+      {"own link", [](auto&) { fs::create_symlink("victim/file.txt", "fixed.txt"); }, true, false,
+       "victim's"},
+      {"own dangling link", [](auto&) { fs::create_symlink("victim/none.txt", "fixed.txt"); }, true,
+       true, nullptr},
       {"own link to itself", [](auto&) { fs::create_symlink("fixed.txt", "fixed.txt"); }, false,
        false, nullptr},
       {"another user's link",
@@ -552,6 +635,11 @@ TEST(FileIo, FixedNamesFollowOnlyTheUsersOwnEntries) {
       {"own FIFO without a reader", [](auto&) { ::mkfifo("fixed.txt", 0666); }, true, false,
        nullptr},
       {"folder", [](auto&) { fs::create_directory("fixed.txt"); }, true, false, nullptr},
+      // As far as a write target's links go, and no farther.
+      {"own chain of 40 links", [](auto&) { LinkChain("fixed.txt", 40, "victim/file.txt"); }, true,
+       false, "victim's"},
+      {"own chain of 41 links", [](auto&) { LinkChain("fixed.txt", 41, "victim/file.txt"); }, false,
+       false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -728,6 +816,233 @@ TEST(FileIo, FixedNamesForAUserWhoIsSomeoneElse) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(EntriesBelow("shared"), 1);
   EXPECT_EQ(EntriesBelow("sticky"), 1);
+}
+
+// A document's file may have been replaced since it was opened, in a folder others share:
+// Save follows the user's own link as before, and writes another user's regular file as
+// a named file is written, but goes through no link, FIFO or device of another user's.
+TEST(FileIo, ADocumentIsNotSavedThroughAnotherUsersEntry) {
+  struct Case {
+    const char* name;
+    std::function<void(testing::OtherUser&)> plant;  // makes "doc.txt"
+    bool saved;
+  };
+  FdGuard reader;
+  const Case cases[] = {
+      {"own file", [](auto&) { testing::WriteFile("doc.txt", "old"); }, true},
+      {"another user's file",
+       [](auto& other) {
+         testing::WriteFile("doc.txt", "old");
+         ::chmod("doc.txt", 0666);
+         other.Give("doc.txt");
+       },
+       true},
+      {"own link", [](auto&) { fs::create_symlink("victim/file.txt", "doc.txt"); }, true},
+      {"another user's link",
+       [](auto& other) {
+         fs::create_symlink("victim/file.txt", "doc.txt");
+         other.Give("doc.txt");
+       },
+       false},
+      {"own link through another user's link",
+       [](auto& other) {
+         fs::create_symlink("victim/file.txt", "theirs");
+         other.Give("theirs");
+         fs::create_symlink("theirs", "doc.txt");
+       },
+       false},
+      {"another user's FIFO with a reader",
+       [&](auto& other) {
+         ::mkfifo("doc.txt", 0666);
+         reader.Reset(::open("doc.txt", O_RDONLY | O_NONBLOCK));
+         other.Give("doc.txt");
+       },
+       false},
+      {"folder", [](auto&) { fs::create_directory("doc.txt"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempCurrentDir dir;
+    fs::create_directory("victim");
+    testing::WriteFile("victim/file.txt", "victim's");
+    testing::OtherUser other;
+    c.plant(other);
+    struct stat before {};
+    ::lstat("doc.txt", &before);
+    EXPECT_EQ(IsReadOnlyTarget("doc.txt", FileWriter::Naming::Document), !c.saved);
+    const std::string failure =
+        FailureOf([] { WriteFileBytes("doc.txt", "private", FileWriter::Naming::Document); });
+    EXPECT_EQ(failure, c.saved ? "" : "Cannot create file doc.txt");
+    if (reader.get() >= 0) {
+      EXPECT_EQ(ReadAvailable(reader.get()), "");
+    }
+    if (!c.saved) {
+      EXPECT_EQ(testing::ReadFile("victim/file.txt"), "victim's");
+    } else if (S_ISLNK(before.st_mode)) {
+      EXPECT_EQ(testing::ReadFile("victim/file.txt"), "private");
+      EXPECT_TRUE(fs::is_symlink("doc.txt"));
+    } else {
+      // A named file keeps its owner and mode, as a Save always kept them.
+      struct stat after;
+      ASSERT_EQ(::lstat("doc.txt", &after), 0);
+      EXPECT_EQ(testing::ReadFile("doc.txt"), "private");
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    reader.Reset(-1);
+  }
+}
+
+// What the system said goes with a failure, for the command line to tell; a rule's
+// refusal has nothing to add.
+TEST(FileIo, AFailedWriteKeepsTheSystemsReason) {
+  TempCurrentDir dir;
+  testing::WriteFile("ro.txt", "old");
+  ::chmod("ro.txt", 0444);
+  fs::create_directory("adir");
+  fs::create_symlink("loop", "loop");
+  fs::create_symlink("elsewhere.txt", "theirs.txt");
+  testing::OtherUser other;
+  ASSERT_TRUE(other.Give("theirs.txt"));
+  const struct {
+    const char* path;
+    FileWriter::Naming naming;
+    int error;
+  } cases[] = {
+      {"/dev/full", FileWriter::Naming::AsGiven, ENOSPC},
+      {"ro.txt", FileWriter::Naming::AsGiven, EACCES},
+      {"adir", FileWriter::Naming::AsGiven, EISDIR},
+      {"nofolder/new.txt", FileWriter::Naming::AsGiven, ENOENT},
+      {"loop", FileWriter::Naming::AsGiven, ELOOP},
+      {"theirs.txt", FileWriter::Naming::Fixed, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      FileWriter writer(c.path, FileWriter::FifoOpen::FailWithoutReader, c.naming);
+      writer.Write("new");
+      writer.Finish();
+      ADD_FAILURE() << "written";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.what(), "Cannot create file " + std::string(c.path));
+      EXPECT_EQ(e.SystemError(), c.error);
+    }
+  }
+  EXPECT_EQ(MessageWithReason(Error("Cannot create file x", ENOSPC)),
+            "Cannot create file x: No space left on device");
+  EXPECT_EQ(MessageWithReason(Error("Cannot create file x", 0)), "Cannot create file x");
+}
+
+// What a write past the file-size limit does, in a process of its own: the command line
+// ends by SIGXFSZ, the desktop program fails the write; either way the old file is whole
+// and no temporary file stays.
+TEST(FileIo, AFileSizeLimitEndsTheProcessOrFailsTheWrite) {
+  for (const FileSizeLimit limit : {FileSizeLimit::EndsTheProcess, FileSizeLimit::FailsTheWrite}) {
+    const bool ends = limit == FileSizeLimit::EndsTheProcess;
+    SCOPED_TRACE(ends ? "ends the process" : "fails the write");
+    TempCurrentDir dir;
+    testing::WriteFile("big.txt", "old");
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeEnds[0]);
+      RemoveTemporaryFilesOnSignals(limit);
+      const struct rlimit noCore { 0, 0 };
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      struct rlimit size;
+      ::getrlimit(RLIMIT_FSIZE, &size);
+      size.rlim_cur = 64 << 10;
+      ::setrlimit(RLIMIT_FSIZE, &size);
+      std::string said = "written";
+      try {
+        WriteFileBytes("big.txt", std::string(3 << 20, 'b'));
+      } catch (const Error& e) {
+        said = MessageWithReason(e);
+      }
+      const bool sent =
+          ::write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+      ::_exit(sent ? 0 : 3);
+    }
+    ::close(pipeEnds[1]);
+    const std::string said = ReadAvailable(pipeEnds[0]);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (ends) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_EQ(said, "Cannot create file big.txt: File too large");
+    }
+    EXPECT_EQ(testing::ReadFile("big.txt"), "old");
+    EXPECT_EQ(EntriesBelow("."), 1);
+  }
+}
+
+// A writer killed in the middle leaves its temporary file behind; the next writer into
+// that folder removes such leftovers, and nothing else: not a young one, not one a writer
+// still holds, not another user's, not a link, folder or file named otherwise.
+TEST(FileIo, WritersRemoveTheLeftoversOfKilledWriters) {
+  TempCurrentDir dir;
+  auto makeOld = [](const std::string& path) {
+    const struct timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0},
+                                            {::time(nullptr) - 7200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), twoHoursAgo, AT_SYMLINK_NOFOLLOW), 0) << path;
+  };
+  // What a killed writer leaves, for real.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    FileWriter writer("report.txt");
+    writer.Write(std::string(3 << 20, 'r'));  // on disk already
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  std::vector<std::string> killed;
+  for (const auto& entry : fs::directory_iterator("."))
+    killed.push_back(entry.path().filename().string());
+  ASSERT_EQ(killed.size(), 1u);
+  makeOld(killed[0]);
+
+  std::vector<std::string> kept = {".tallymaker-Young123",     ".tallymaker-Link1234",
+                                   ".tallymaker-Folder12",     ".tallymaker-short",
+                                   ".tallymaker-abcdefgh.txt", "tallymaker-abcdefgh",
+                                   ".tallymaker-Held1234",     ".tallymaker-ab-defgh"};
+  // Only root can make a file that really is another user's.
+  if (::geteuid() == 0) kept.push_back(".tallymaker-Theirs12");
+  for (const std::string& name : kept) {
+    if (name == ".tallymaker-Link1234") {
+      fs::create_symlink("report.txt", name);
+    } else if (name == ".tallymaker-Folder12") {
+      fs::create_directory(name);
+    } else {
+      testing::WriteFile(name, "kept");
+    }
+    if (name != ".tallymaker-Young123") makeOld(name);
+  }
+  testing::WriteFile(".tallymaker-Old12345", "left over");
+  makeOld(".tallymaker-Old12345");
+  testing::OtherUser other;
+  if (::geteuid() == 0) {
+    ASSERT_TRUE(other.Give(".tallymaker-Theirs12"));
+  }
+  // A writer still at work holds its file however long it has taken.
+  FdGuard held(::open(".tallymaker-Held1234", O_RDONLY));
+  ASSERT_EQ(::flock(held.get(), LOCK_EX), 0);
+  fs::create_directory("elsewhere");
+  testing::WriteFile("elsewhere/.tallymaker-Other123", "another folder's");
+  makeOld("elsewhere/.tallymaker-Other123");
+
+  WriteFileBytes("report.txt", "new");
+  EXPECT_EQ(testing::ReadFile("report.txt"), "new");
+  EXPECT_FALSE(fs::exists(killed[0]));
+  EXPECT_FALSE(fs::exists(".tallymaker-Old12345"));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(name))) << name;
+  EXPECT_TRUE(fs::exists("elsewhere/.tallymaker-Other123"));
 }
 
 // Reading for the desktop program: only regular files, and never waiting to open.

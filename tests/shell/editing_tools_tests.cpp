@@ -655,13 +655,16 @@ class EditingToolsTest : public QObject {
                                       "mate-calc, qalculate-gtk, xcalc)"});
   }
 
-  // The file stays written for the user to open some other way.
+  // No browser reads the page: the document's text is not left behind in it.
   void browserViewWithNothingToOpenItSays() {
     TEditForm* w = Window(QStringLiteral("<p>x</p>"));
     f->launcher.NothingOpens = true;
     w->Browserview1->trigger();
     QCOMPARE(f->launcher.Opened, QStringList{"$_temp.html"});
     QCOMPARE(f->Errors(), QStringList{"Cannot open " + f->Path("$_temp.html") + " in a browser."});
+    QVERIFY(!QFileInfo::exists(f->Path("$_temp.html")));
+    f->launcher.NothingOpens = false;
+    w->Browserview1->trigger();
     QCOMPARE(ReadBytes(f->Path("$_temp.html")), std::string("<p>x</p>"));
   }
 };

@@ -889,6 +889,45 @@ class FixedNamesTest : public QObject {
   void init() { f = std::make_unique<EnumerationFixture>(); }
   void cleanup() { f.reset(); }
 
+  // "results.txt" and "$_temp.html" hold a document's words: a private document's are
+  // private there too, whatever the umask, and a replaced file of more open days is
+  // narrowed; a new document, which has no file to follow, leaves the mode as it was.
+  void copiesOfTheTextAreNoMoreOpenThanTheDocument_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("documentMode");  // 0: a new document
+    QTest::addColumn<int>("expected");
+    for (const char* name : {"results.txt", "$_temp.html"}) {
+      auto row = [&](const char* what, int documentMode, int expected) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, what)))
+            << QString::fromLatin1(name) << documentMode << expected;
+      };
+      row("private document", 0600, 0600);
+      row("group may read", 0640, 0640);
+      row("everyone may read", 0644, 0644);
+      row("new document", 0, 0666);
+    }
+  }
+  void copiesOfTheTextAreNoMoreOpenThanTheDocument() {
+    QFETCH(QString, name);
+    QFETCH(int, documentMode);
+    QFETCH(int, expected);
+    WriteBytes(f->Path(name), "old, open to all");
+    QCOMPARE(::chmod(f->Path(name).toLocal8Bit().constData(), 0666), 0);
+    TEditForm* w = documentMode ? f->Open("private.txt", "the cat") : f->NewWith("the cat");
+    if (documentMode)
+      QCOMPARE(::chmod(f->Path("private.txt").toLocal8Bit().constData(), documentMode), 0);
+    const mode_t mask = ::umask(022);
+    if (name == QLatin1String("results.txt"))
+      w->Calculate1->trigger();
+    else
+      w->Browserview1->trigger();
+    ::umask(mask);
+    QVERIFY(f->Errors().isEmpty());
+    struct stat st;
+    QCOMPARE(::stat(f->Path(name).toLocal8Bit().constData(), &st), 0);
+    QCOMPARE(static_cast<int>(st.st_mode & 07777), expected);
+  }
+
   void nothingPlantedRedirectsOrBlocks_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("planted");

@@ -10,6 +10,15 @@ namespace tally {
 class Error : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // systemError: the errno of the system call that failed, 0 for none.
+  Error(const std::string& message, int systemError)
+      : std::runtime_error(message), systemError_(systemError) {}
+
+  // The errno behind the failure, 0 when a rule refused rather than the system.
+  int SystemError() const { return systemError_; }
+
+ private:
+  int systemError_ = 0;
 };
 
 inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
@@ -28,6 +37,11 @@ std::string FailureMessage(std::exception_ptr failure);
 // rules line) and is shown as ShownText shows it.
 std::string FormatMessage(std::string_view pattern, std::string_view arg);
 
-[[noreturn]] void Fail(std::string_view pattern, std::string_view arg);
+[[noreturn]] void Fail(std::string_view pattern, std::string_view arg, int systemError = 0);
+
+// The message followed by the system's reason when there is one: "Cannot create file
+// out.txt: No space left on device". The command line says failures so; the windows
+// show the message alone.
+std::string MessageWithReason(const Error& error);
 
 }  // namespace tally

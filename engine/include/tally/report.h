@@ -49,6 +49,8 @@ class ReportFile final : public ReportSink {
       : writer_(path, fifo, naming) {}
   void Add(std::string_view line) override;
   void Finish() { writer_.Finish(); }
+  // The file put in place is no more open than source (FileWriter::NoWiderThan).
+  void NoWiderThan(const std::string& source) { writer_.NoWiderThan(source); }
 
   // Keeps a copy of the bytes written while they stay within limit, so that they can be
   // shown without reading the file again.
