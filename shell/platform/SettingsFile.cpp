@@ -152,10 +152,19 @@ QString UserSettingsFolder() {
   return QDir::cleanPath(base + QStringLiteral("/tallymaker"));
 }
 
+bool IsInstalledCopy(const QString& executablePath) {
+  const QDir folder = QFileInfo(executablePath).absoluteDir();
+  return folder.dirName() == QLatin1String("bin") &&
+         QFileInfo(folder.absoluteFilePath(QStringLiteral("../share/tallymaker"))).isDir();
+}
+
 QString SettingsFileFor(const QString& executablePath) {
   const QString beside = SettingsFilePath(executablePath);
   const QFileInfo folder(QFileInfo(beside).absolutePath());
-  if (IsWritableFolder(folder.absoluteFilePath())) return beside;
+  // Whoever may write beside an installed copy (root, in /usr/bin) still keeps the
+  // settings of their own, not one file for every user of the system.
+  if (!IsInstalledCopy(executablePath) && IsWritableFolder(folder.absoluteFilePath()))
+    return beside;
   return UserSettingsFolder() + QLatin1Char('/') + QFileInfo(beside).fileName();
 }
 

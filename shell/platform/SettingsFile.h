@@ -18,9 +18,14 @@ QString SettingsFilePath(const QString& executablePath);
 // or not an absolute path.
 QString UserSettingsFolder();
 
-// Where the settings file is read and written. A copy run from a folder it may write to
-// (its build or unpacked folder) keeps it beside the executable (SettingsFilePath); an
-// installed copy (/usr/bin) keeps the same file name in UserSettingsFolder().
+// An installed copy: one in a folder "bin" with "share/tallymaker" beside that folder
+// (/usr/bin/tallymaker and /usr/share/tallymaker), as the installation lays it out.
+bool IsInstalledCopy(const QString& executablePath);
+
+// Where the settings file is read and written. A copy run from its build or an unpacked
+// folder keeps it beside the executable (SettingsFilePath) when it may write there; an
+// installed copy, for every user, root included, and any copy that cannot write beside
+// itself keep the same file name in UserSettingsFolder().
 // Beside the executable the folder may be shared, so the settings file is a fixed name
 // wherever it is (tally/fixed_names.h): another user's link or FIFO there is neither
 // read nor written through.

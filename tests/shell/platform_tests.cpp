@@ -199,8 +199,8 @@ class SettingsFileTest : public QObject {
     QCOMPARE(SettingsFilePath(exe), ini);
   }
 
-  // Beside the executable when its folder can be written, else in the user's
-  // configuration folder under the same name.
+  // Beside the executable when its folder can be written and it is no installed copy,
+  // else in the user's configuration folder under the same name.
   void location_data() {
     QTest::addColumn<QString>("exe");        // relative to a temporary folder
     QTest::addColumn<QByteArray>("xdg");     // "<unset>": no XDG_CONFIG_HOME
@@ -215,6 +215,14 @@ class SettingsFileTest : public QObject {
         << "ro/tallymaker" << QByteArray("cfg") << "~/.config/tallymaker/tallymaker.INI";
     QTest::newRow("missing folder") << "gone/tallymaker" << QByteArray("/cfg/")
                                     << "/cfg/tallymaker/tallymaker.INI";
+    // Installed: bin/ with share/tallymaker beside it. Even a user who may write there
+    // (root, in /usr/bin) keeps settings of their own.
+    QTest::newRow("installed, folder writable")
+        << "usr/bin/tallymaker" << QByteArray("/cfg") << "/cfg/tallymaker/tallymaker.INI";
+    QTest::newRow("bin without share/tallymaker")
+        << "plain/bin/tallymaker" << QByteArray("/cfg") << "@/plain/bin/tallymaker.INI";
+    QTest::newRow("build folder beside share/tallymaker")
+        << "build/shell/tallymaker" << QByteArray("/cfg") << "@/build/shell/tallymaker.INI";
   }
   void location() {
     QFETCH(QString, exe);
@@ -223,6 +231,9 @@ class SettingsFileTest : public QObject {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("rw"));
     QDir(dir.path()).mkdir(QStringLiteral("ro"));
+    for (const char* folder :
+         {"usr/bin", "usr/share/tallymaker", "plain/bin", "build/shell", "build/share/tallymaker"})
+      QDir(dir.path()).mkpath(QLatin1String(folder));
     QFile::setPermissions(dir.filePath(QStringLiteral("ro")),
                           QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QByteArray oldHome = qgetenv("HOME"), oldXdg = qgetenv("XDG_CONFIG_HOME");
