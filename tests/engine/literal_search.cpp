@@ -40,9 +40,9 @@ std::vector<std::string> LiteralSearchReport(const std::vector<std::string_view>
                                              int32_t columnStart, bool html,
                                              std::string_view fileName,
                                              const std::vector<std::string>& keys,
-                                             const std::vector<std::string>& values,
-                                             int32_t target, const Collation& collation,
-                                             const RunLimits& limits) {
+                                             const std::vector<std::string>& values, int32_t target,
+                                             const Collation& collation, const RunLimits& limits,
+                                             WordRule rule) {
   std::vector<std::string> report;
   if (html) {
     report.push_back(ReportHeader(fileName));
@@ -56,7 +56,8 @@ std::vector<std::string> LiteralSearchReport(const std::vector<std::string_view>
   std::unordered_map<std::string, int32_t> valued;
   auto value = [&](const std::string& word) {
     auto it = valued.find(word);
-    if (it == valued.end()) it = valued.emplace(word, LiteralTextValue(word, keys, values)).first;
+    if (it == valued.end())
+      it = valued.emplace(word, LiteralWordValue(word, keys, values, rule)).first;
     return it->second;
   };
   for (std::size_t start = 0; start < words.size(); ++start) {

@@ -22,12 +22,10 @@ namespace tally::reference {
 std::vector<WordRun> LiteralTargetRuns(const std::vector<int32_t>& values, int32_t target,
                                        const RunLimits& limits = {});
 
-std::vector<std::string> LiteralSearchReport(const std::vector<std::string_view>& lines,
-                                             int32_t columnStart, bool html,
-                                             std::string_view fileName,
-                                             const std::vector<std::string>& keys,
-                                             const std::vector<std::string>& values,
-                                             int32_t target, const Collation& collation,
-                                             const RunLimits& limits = {});
+std::vector<std::string> LiteralSearchReport(
+    const std::vector<std::string_view>& lines, int32_t columnStart, bool html,
+    std::string_view fileName, const std::vector<std::string>& keys,
+    const std::vector<std::string>& values, int32_t target, const Collation& collation,
+    const RunLimits& limits = {}, WordRule rule = WordRule::kNone);
 
 }  // namespace tally::reference

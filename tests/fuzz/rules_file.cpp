@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "fuzz_rules.h"
 #include "line_breaks.h"
 #include "literal_reference.h"
 #include "tally/error.h"
@@ -66,15 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         0)));
   }
 
-  std::optional<tally::RuleTable> built;
-  try {
-    built = tally::BuildRuleTable(bytes);
-  } catch (const tally::Error&) {
-    // Only a word rule line, unknown or second, fails a rules file.
-    Check(bytes.find(tally::kWordRulePrefix) != std::string_view::npos,
-          "only a word rule line fails", bytes);
-    return 0;
-  }
+  const std::optional<tally::RuleTable> built = tally::fuzz::RulesOrTheirFailure(bytes);
+  if (!built) return 0;
   const tally::RuleTable& table = *built;
   Check(table.Size() == lines.size(), "one rule per line", bytes);
   Check(table.RuleKeys() == keys, "keys in match order, lower-cased", bytes);

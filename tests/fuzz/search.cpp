@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "fuzz_rules.h"
 #include "literal_search.h"
 #include "outcome.h"
 #include "tally/collation.h"
@@ -60,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const int32_t target = tally::ParseIntegerOr(pieces[1], 0);
   const int32_t columnStart = tally::ColumnStartFromEntry(pieces[2]);
 
-  const tally::RuleTable table = tally::BuildRuleTable(pieces[0]);
+  const std::optional<tally::RuleTable> built = tally::fuzz::RulesOrTheirFailure(pieces[0]);
+  if (!built) return 0;
+  const tally::RuleTable& table = *built;
   const std::vector<std::string_view> lines = tally::SplitLines(document);
   const tally::Collation& collation = CollationFor(tally::DetectEncoding(document));
   for (bool html : {false, true}) {
@@ -70,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto literal = Capture([&] {
       return tally::reference::LiteralSearchReport(lines, columnStart, html, "Untitled",
                                                    table.RuleKeys(), table.RuleValues(), target,
-                                                   collation);
+                                                   collation, {}, table.Rule());
     });
     Check(fast == literal,
           html ? "the HTML report equals the literal search"

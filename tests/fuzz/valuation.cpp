@@ -1,11 +1,13 @@
 // Valuation: the compiled matcher, on every path it has, against the literal walk.
 // Input: a rules file, a NUL, then the text to value (which may hold further NULs).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "fuzz_rules.h"
 #include "literal_reference.h"
 #include "outcome.h"
 #include "tally/rule_matcher.h"
@@ -28,7 +30,12 @@ void CheckText(const tally::RuleTable& table, const tally::RuleMatcher& compact,
   const auto literal = Capture([&] {
     return tally::reference::LiteralTextValue(text, table.RuleKeys(), table.RuleValues());
   });
-  Check(Capture([&] { return tally::TextValue(text, table); }) == literal,
+  // A word rule shapes each word's value; the matchers' walk knows none.
+  const auto shaped = Capture([&] {
+    return tally::reference::LiteralTextValue(text, table.RuleKeys(), table.RuleValues(),
+                                              table.Rule());
+  });
+  Check(Capture([&] { return tally::TextValue(text, table); }) == shaped,
         "TextValue equals the literal walk", text);
   Check(Capture([&] { return compact.Value(text); }) == literal,
         "the compact automaton equals the literal walk", text);
@@ -57,7 +64,9 @@ void CheckHandMadeTable(std::string_view rules, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const auto pieces = tally::fuzz::Pieces(data, size, 2);
-  const tally::RuleTable table = tally::BuildRuleTable(pieces[0]);
+  const std::optional<tally::RuleTable> built = tally::fuzz::RulesOrTheirFailure(pieces[0]);
+  if (!built) return 0;
+  const tally::RuleTable& table = *built;
   const tally::ListRuleSource source(table.RuleKeys(), table.RuleValues());
   const tally::RuleMatcher compact(source, kCompactOnly);
   const tally::RuleMatcher dense(source, kDenseOnly);
