@@ -184,10 +184,12 @@ void TableSet::Take(const std::shared_ptr<Result>& result) {
 
 void TableSet::FinishLoading() {
   while (reading_ > 0) {
-    loader_.waitForDone();
+    WaitForReads();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
   }
 }
+
+void TableSet::WaitForReads() { loader_.waitForDone(); }
 
 std::vector<ShownTable> TableSet::Shown() {
   std::vector<ShownTable> shown;

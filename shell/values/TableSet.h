@@ -76,6 +76,9 @@ class TableSet : public QObject {
   // Until no table is being read, its result taken; for tests and benchmarks, which
   // cannot wait for the event loop.
   void FinishLoading();
+  // Until no table is being read, its result left to the event loop: for tests of what
+  // comes of a read that a change of its file has overtaken.
+  void WaitForReads();
 
   // Every read of a table file (rules.txt included) goes through here; the count is for
   // tests, which hold that a caret move reads nothing.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tally/code_pages.h"
+#include "tally/encoding.h"
 
 namespace tally {
 namespace {
@@ -83,6 +84,23 @@ TEST(CodePages, EveryByteComesBackAndAgreesWithTheCLibrary) {
       }
     }
     EXPECT_GT(compared, 160);  // the C library knows the code page
+  }
+}
+
+// The valued text is UTF-8 of the very characters the C library reads: the C1 controls
+// that ISO-8859-6, -7 and -8 keep at 0x80-0x9F included, never a raw byte from that range.
+TEST(CodePages, EveryByteIsValuedAsItsCharacterInUtf8) {
+  for (const DocumentEncoding& page : CodePages()) {
+    SCOPED_TRACE(std::string(page.Name()));
+    for (int b = 0; b < 256; ++b) {
+      const std::optional<char32_t> reference = IconvChar(page.CommandLineName(), b);
+      if (!reference) continue;
+      std::string utf8;
+      AppendUtf8(*reference, utf8);
+      const std::string valued = ValuedText(std::string(1, static_cast<char>(b)), page);
+      EXPECT_EQ(valued, utf8) << std::hex << b;
+      EXPECT_TRUE(IsValidUtf8(valued)) << std::hex << b;
+    }
   }
 }
 

@@ -43,6 +43,7 @@ TEST(WordRule, WorkedValues) {
       {"", "אב", 3},
       {"", kGenesis, 2701},
       {"#!word-rule kolel", "אמת", 442},
+      {"#!word-rule kolel", "ב", 3},          // a word of one key takes its one as well
       {"#!word-rule kolel", kGenesis, 2708},  // seven words, one each
       {"#!word-rule letters", "אמת", 444},
       {"#!word-rule letters", kGenesis, 2729},  // 28 letters

@@ -264,6 +264,14 @@ class UnvaluedStatusTest : public QObject {
     QCOMPARE(lines.size(), 31);
     QCOMPARE(lines.front(), QStringLiteral("a: 2"));
     QCOMPARE(lines.back(), QStringLiteral("and 2 more"));
+    // At the limit every letter is listed and nothing more is said; one more, and it is.
+    for (const std::size_t count : {shell::kListed, shell::kListed + 1}) {
+      const std::vector<LetterCount> some(many.begin(), many.begin() + count);
+      const QStringList listed = shell::UnvaluedList(some).split(QLatin1Char('\n'));
+      QCOMPARE(listed.size(), static_cast<qsizetype>(shell::kListed) + (count > shell::kListed));
+      QCOMPARE(listed.back(),
+               count > shell::kListed ? QStringLiteral("and 1 more") : QStringLiteral("D: 1"));
+    }
   }
 
   void selectionOrDocumentCounted() {

@@ -340,6 +340,27 @@ class ValueRunListTest : public QObject {
              FindBar::HighlightColor(0));
   }
 
+  // Each value search typed into the open bar shows its own values, not the last one's.
+  void aSecondSearchShowsItsOwnLegend() {
+    TEditForm* w = f->NewWith(QStringLiteral("the cat\nsat on a mat\nthe cat sat"));
+    Find(w, QStringLiteral("=64"));
+    QCOMPARE(Legend(w), QStringList{Swatch("64", 0)});
+    const struct {
+      const char* query;
+      QStringList legend;
+    } next[] = {
+        {"=33", {Swatch("33", 0)}},
+        {"=33,64", {Swatch("33", 0), Swatch("64", 1)}},
+        {"=64", {Swatch("64", 0)}},
+    };
+    for (const auto& n : next) {
+      Field(w)->setText(QLatin1String(n.query));
+      QTRY_VERIFY(!w->FindBar1->Searching());
+      QCOMPARE(Legend(w), n.legend);
+    }
+    QCOMPARE(Rows(List(w)), QStringList({"cat sat|64|2", "on a mat|64|1"}));
+  }
+
   void equalsAloneShowsTheValueItUsed() {
     TEditForm* w = f->NewWith(QStringLiteral("the cat\nsat on a mat\nthe cat sat"));
     QTextCursor c = Caret(*w);

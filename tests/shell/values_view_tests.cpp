@@ -560,6 +560,37 @@ class ValuesViewTest : public QObject {
     QCOMPARE(shell::TableSet::Reads(), before + 2);
   }
 
+  // A read still under way when its file turns unreadable lands after the check that
+  // found so: it counts no more, and the row keeps the reason instead of the old table.
+  void aReadOvertakenByItsFileCountsNoMore_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("deleted") << "deleted";
+    QTest::newRow("replaced by a folder") << "folder";
+    QTest::newRow("grown past the limit") << "grown";
+  }
+  void aReadOvertakenByItsFileCountsNoMore() {
+    QFETCH(QString, change);
+    const QString path = QDir(f->TablesFolder()).filePath(QStringLiteral("overtaken.txt"));
+    WriteBytes(path, "a=7\n");
+    shell::TableSet tables;
+    tables.SetChosen({TableFile{"overtaken", path.toStdString()}});  // the read starts
+    tables.WaitForReads();  // and is done, its table not yet taken
+    if (change == QLatin1String("grown")) {
+      GrowPastTheLimit(path);
+    } else {
+      QVERIFY(QFile::remove(path));
+      if (change == QLatin1String("folder")) QVERIFY(QDir().mkdir(path));
+    }
+    tables.Check();
+    tables.FinishLoading();
+    const std::vector<shell::ShownTable> rows = tables.Shown();
+    QCOMPARE(rows.size(), std::size_t{2});
+    QVERIFY(!rows[1].table);
+    QCOMPARE(rows[1].error, QString::fromStdString(FormatMessage(
+                                change == QLatin1String("grown") ? kTableTooLarge : kCannotOpenFile,
+                                path.toStdString())));
+  }
+
   // A table is read on a thread of its own: until it is in, its cells show as pending.
   void aTableBeingReadShowsPendingCells() {
     TEditForm* w = f->NewWith(QStringLiteral("abc"));
